@@ -1,0 +1,6 @@
+#include "frame_clock.h"
+
+DWORD lastFrameTime;
+float frameSeconds;
+
+float GetFrameSeconds() { return frameSeconds; }

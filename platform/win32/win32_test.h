@@ -1,0 +1,33 @@
+// Test hooks of the Windows stand-in. Tests and test tools only: the program
+// never calls these.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Message boxes: while capturing, MessageBox records its text (the bytes as
+// passed, Shift-JIS) and returns IDOK without showing anything.
+void Win32TestCaptureMessageBoxes(bool capture);
+const std::vector<std::string>& Win32TestMessageBoxTexts();
+void Win32TestClearMessageBoxTexts();
+
+// Millisecond clock: while virtual, timeGetTime returns the value set here
+// instead of reading the monotonic clock.
+void Win32TestUseVirtualClock(bool on);
+void Win32TestSetClock(DWORD milliseconds);
+void Win32TestAdvanceClock(DWORD milliseconds);
+
+// Keyboard: a key going down or up, as if typed on the keyboard; it enters the
+// same queue as real key events (so GetKeyState follows it only once
+// PeekMessage has taken it). altHeld makes it a WM_SYSKEY* message.
+void Win32TestPushKey(int virtualKey, bool down, bool altHeld = false);
+
+// GetModuleFileNameA returns this path instead of the executable's while set;
+// null restores the real one.
+void Win32TestSetModuleFileName(const char* path);
+
+// Forgets every window, class, queued message and key state, as at program
+// start (the SDL subsystems stay up).
+void Win32TestResetAll();
