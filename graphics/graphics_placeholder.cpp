@@ -1,0 +1,1 @@
+// Graphics: sources follow.

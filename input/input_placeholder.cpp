@@ -1,0 +1,1 @@
+// Key state tracker: sources follow.

@@ -1,0 +1,1 @@
+// Music: sources follow.

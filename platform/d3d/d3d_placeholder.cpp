@@ -1,0 +1,1 @@
+// Direct3D 8 / D3DX 8 stand-in: sources follow.

@@ -1,0 +1,1 @@
+// COM and DirectMusic stand-in: sources follow.
