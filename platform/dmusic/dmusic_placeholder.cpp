@@ -1,1 +1,0 @@
-// COM and DirectMusic stand-in: sources follow.
