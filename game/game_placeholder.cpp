@@ -1,1 +1,0 @@
-// Game: sources follow.

@@ -1,1 +1,0 @@
-// Key state tracker: sources follow.
