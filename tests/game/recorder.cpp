@@ -60,6 +60,9 @@ void StopMusic(int slot) { recorder.music.push_back({MusicCue::STOP, slot, 0, 0}
 float GetFrameSeconds() { return recorder.frameSeconds; }
 
 SHORT GetKeyState(int virtualKey) {
+    recorder.keyQueries.push_back(virtualKey);
     if (virtualKey < 0 || virtualKey > 255) return 0;
-    return recorder.keyDown[virtualKey] ? (SHORT)0x8000 | 0x80 : 0;
+    SHORT bits = recorder.keyDown[virtualKey] ? (SHORT)(0x8000 | 0x80) : 0;
+    if (recorder.keyToggled[virtualKey]) bits |= 0x01;
+    return bits;
 }

@@ -39,10 +39,13 @@ struct Recorder {
     std::vector<MusicCue> music;
     float frameSeconds = 0.0f;     // what GetFrameSeconds returns
     bool keyDown[256] = {};        // what GetKeyState reports, by virtual key
+    bool keyToggled[256] = {};     // the toggle bit (low bit) GetKeyState reports
+    std::vector<int> keyQueries;   // every virtual key asked of GetKeyState, in order
 
     void ClearFrame() {
         draws.clear();
         music.clear();
+        keyQueries.clear();
     }
     std::vector<SpriteDraw> Sprites() const;
     std::vector<TextDraw> Texts() const;
