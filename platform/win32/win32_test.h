@@ -28,6 +28,12 @@ void Win32TestPushKey(int virtualKey, bool down, bool altHeld = false);
 // null restores the real one.
 void Win32TestSetModuleFileName(const char* path);
 
-// Forgets every window, class, queued message and key state, as at program
-// start (the SDL subsystems stay up).
+// The lock file that stands for "a window of this class exists" across
+// processes (empty when no private lock directory can be had).
+std::string Win32TestLockFilePath(const char* className);
+
+// Forgets every window, class, queued message, key state and accelerator
+// table, and sets the cursor counter back to 0, as at program start (the SDL
+// subsystems stay up; message-box capture, the virtual clock and the module
+// file name are left as they are).
 void Win32TestResetAll();
