@@ -1,0 +1,168 @@
+# Helpers for the end-to-end tests: the game runs in a real X window on its own
+# Xvfb server, driven with xdotool and photographed with ImageMagick.
+# Each test script sources it, calls e2e_enter_xvfb "$@" and then
+# e2e_setup "$@" with its arguments: <tidemark executable> <output dir>.
+
+set -euo pipefail
+
+# Re-runs the calling script under its own Xvfb server (1024 x 768, 24 bits),
+# with SDL on X11 and the dummy audio driver.
+e2e_enter_xvfb() {
+    if [ -z "${TIDEMARK_E2E_UNDER_XVFB:-}" ]; then
+        export TIDEMARK_E2E_UNDER_XVFB=1
+        unset SDL_VIDEODRIVER
+        export SDL_AUDIODRIVER=dummy
+        exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
+    fi
+}
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    e2e_stop_all
+    exit 1
+}
+
+e2e_note() { echo "-- $*"; }
+
+GAME_PIDS=()
+
+# Starts the game in the background; sets GAME_PID. Its output goes to
+# $OUT_DIR/<name>.log.
+e2e_start_game() {
+    local name=$1
+    (cd /tmp && exec "$TIDEMARK") >"$OUT_DIR/$name.log" 2>&1 &
+    GAME_PID=$!
+    GAME_PIDS+=("$GAME_PID")
+}
+
+e2e_stop_all() {
+    local pid
+    for pid in "${GAME_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+}
+
+e2e_alive() { kill -0 "$1" 2>/dev/null; }
+
+# Prints the ids of the windows of the given process with the exact caption.
+e2e_windows_of() {
+    local pid=$1 caption=$2
+    xdotool search --all --pid "$pid" --name "^${caption}\$" 2>/dev/null || true
+}
+
+# Waits up to the timeout (s) for a window of the process with the caption and
+# prints its id.
+e2e_wait_window() {
+    local pid=$1 caption=$2 timeout=${3:-20}
+    local deadline=$((SECONDS + timeout)) wid
+    while [ $SECONDS -lt $deadline ]; do
+        e2e_alive "$pid" || e2e_fail "the game ended before its window appeared"
+        wid=$(e2e_windows_of "$pid" "$caption" | head -n 1)
+        if [ -n "$wid" ] && xwininfo -id "$wid" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            echo "$wid"
+            return 0
+        fi
+        sleep 0.1
+    done
+    e2e_fail "no window \"$caption\" within ${timeout}s"
+}
+
+# The client size "W H": without a window manager the X window is the client.
+e2e_client_size() {
+    xwininfo -id "$1" | awk '/^ +Width:/ {w=$2} /^ +Height:/ {h=$2} END {print w, h}'
+}
+
+# Waits for the process (a child of this shell) to end and sets EXIT_STATUS to
+# its exit status, or to "timeout". Not for a subshell: only this shell can
+# collect the status of its children.
+e2e_wait_exit() {
+    local pid=$1 timeout=${2:-10}
+    local deadline=$((SECONDS + timeout))
+    EXIT_STATUS=timeout
+    while [ $SECONDS -lt $deadline ]; do
+        if ! e2e_alive "$pid"; then
+            EXIT_STATUS=0
+            wait "$pid" 2>/dev/null || EXIT_STATUS=$?
+            return 0
+        fi
+        sleep 0.05
+    done
+}
+
+# Gives the window the keyboard focus and types the keys (xdotool names).
+e2e_key() {
+    local wid=$1
+    shift
+    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    local k
+    for k in "$@"; do
+        xdotool key --clearmodifiers "$k"
+        sleep 0.05
+    done
+}
+
+# Holds a key down for the given seconds (the game polls once per frame, so a
+# tap shorter than a frame could fall between two polls).
+e2e_hold_key() {
+    local wid=$1 key=$2 seconds=${3:-0.15}
+    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    xdotool keydown "$key"
+    sleep "$seconds"
+    xdotool keyup "$key"
+    sleep 0.05
+}
+
+# Photographs the window into $OUT_DIR/<name>.png.
+e2e_screenshot() {
+    local wid=$1 name=$2
+    import -window "$wid" "$OUT_DIR/$name.png"
+    e2e_note "screenshot $OUT_DIR/$name.png"
+}
+
+# The share (0..1) of pixels in the rectangle whose brightest channel exceeds
+# the threshold (0..255): how much is drawn there on the black background.
+e2e_lit_share() {
+    local image=$1 x=$2 y=$3 w=$4 h=$5 threshold=${6:-48}
+    convert "$OUT_DIR/$image.png" -crop "${w}x${h}+${x}+${y}" +repage \
+        -channel RGB -separate -evaluate-sequence max \
+        -threshold "$(awk -v t="$threshold" 'BEGIN {printf "%.2f%%", t * 100 / 255}')" \
+        -format '%[fx:mean]' info:
+}
+
+# Fails unless the share of lit pixels in the rectangle is within [min, max].
+e2e_expect_lit() {
+    local what=$1 image=$2 x=$3 y=$4 w=$5 h=$6 min=$7 max=${8:-1}
+    local share
+    share=$(e2e_lit_share "$image" "$x" "$y" "$w" "$h")
+    e2e_note "$what: lit share $share in ${w}x${h}+${x}+${y} of $image (expected $min..$max)"
+    awk -v s="$share" -v lo="$min" -v hi="$max" 'BEGIN {exit !(s >= lo && s <= hi)}' ||
+        e2e_fail "$what: lit share $share outside $min..$max"
+}
+
+# The colour "R G B" of one pixel of a screenshot.
+e2e_pixel() {
+    local image=$1 x=$2 y=$3
+    convert "$OUT_DIR/$image.png" -format "%[fx:int(255*p{$x,$y}.r)] %[fx:int(255*p{$x,$y}.g)] %[fx:int(255*p{$x,$y}.b)]" info:
+}
+
+# Ends the game with Escape (retrying, since a key can be typed before the
+# window takes the focus) and expects exit status 0.
+e2e_quit_with_escape() {
+    local pid=$1 wid=$2 attempt
+    for attempt in 1 2 3 4 5; do
+        e2e_key "$wid" Escape 2>/dev/null || true
+        e2e_wait_exit "$pid" 3
+        [ "$EXIT_STATUS" != timeout ] && break
+        e2e_note "Escape not taken yet (attempt $attempt)"
+    done
+    [ "$EXIT_STATUS" = 0 ] || e2e_fail "exit status after Escape: $EXIT_STATUS (expected 0)"
+}
+
+# e2e_setup <tidemark executable> <output dir>
+e2e_setup() {
+    TIDEMARK=$(readlink -f "$1")
+    OUT_DIR=$2
+    mkdir -p "$OUT_DIR"
+    [ -x "$TIDEMARK" ] || { echo "no executable at $TIDEMARK" >&2; exit 1; }
+    trap e2e_stop_all EXIT
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The game in a real window: caption, client size and place, a screenshot, a
+# second copy that steps aside at once, F4 there and back, Escape ending the
+# game with status 0.
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_enter_xvfb "$@"
+e2e_setup "$@"
+
+e2e_start_game first
+first=$GAME_PID
+wid=$(e2e_wait_window "$first" Tidemark)
+e2e_note "window $wid"
+
+read -r width height < <(e2e_client_size "$wid")
+[ "$width" = 640 ] && [ "$height" = 480 ] || e2e_fail "client area ${width}x${height}, expected 640x480"
+
+# Centred on the 1024 x 768 screen; without a window manager there is no frame.
+e2e_expect_centred() {
+    local x y
+    x=$(xwininfo -id "$wid" | awk '/Absolute upper-left X:/ {print $4}')
+    y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y:/ {print $4}')
+    [ "$x" = 192 ] && [ "$y" = 144 ] || e2e_fail "window at ($x, $y), expected (192, 144)"
+}
+e2e_expect_centred
+
+sleep 0.5
+e2e_screenshot "$wid" window
+[ "$(identify -format '%wx%h' "$OUT_DIR/window.png")" = 640x480 ] || e2e_fail "screenshot size"
+
+# A second copy while the first runs: ends at once, status 0, no window, no
+# message.
+e2e_start_game second
+second=$GAME_PID
+second_windows=""
+deadline=$((SECONDS + 10))
+while e2e_alive "$second" && [ $SECONDS -lt $deadline ]; do
+    second_windows+=$(e2e_windows_of "$second" Tidemark)
+    sleep 0.02
+done
+e2e_wait_exit "$second" 1
+[ "$EXIT_STATUS" = 0 ] || e2e_fail "second copy: exit status $EXIT_STATUS, expected 0"
+[ -z "$second_windows" ] || e2e_fail "second copy showed a window"
+[ ! -s "$OUT_DIR/second.log" ] || e2e_fail "second copy printed: $(cat "$OUT_DIR/second.log")"
+e2e_alive "$first" || e2e_fail "the first copy ended with the second"
+
+# F4 to full screen and back: the window returns to 640 x 480 at the centre.
+e2e_key "$wid" F4
+sleep 1
+e2e_alive "$first" || e2e_fail "the game ended after F4"
+e2e_screenshot "$wid" fullscreen
+e2e_key "$wid" F4
+sleep 1
+read -r width height < <(e2e_client_size "$wid")
+[ "$width" = 640 ] && [ "$height" = 480 ] || e2e_fail "after F4 twice: client area ${width}x${height}"
+e2e_expect_centred
+
+e2e_quit_with_escape "$first" "$wid"
+e2e_note "passed"
