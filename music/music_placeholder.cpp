@@ -1,1 +1,0 @@
-// Music: sources follow.

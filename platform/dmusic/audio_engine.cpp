@@ -1,0 +1,308 @@
+#include "audio_engine.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <unistd.h>
+
+#include "fault_injection.h"
+
+namespace dmusic {
+
+namespace {
+
+// 512 frames keep the delay from a call to the sound near 12 ms.
+constexpr int DEVICE_FRAMES = 512;
+// The callback renders in blocks of this many frames, taking the lock for
+// each, so the game's thread waits for one block at most.
+constexpr int RENDER_BLOCK = 256;
+// Four blocks of 16 channels: block 0 for the primary piece, the others for
+// secondary ones.
+constexpr int CHANNEL_BLOCKS = 4;
+
+std::mutex currentLock;
+std::weak_ptr<AudioEngine> currentEngine;
+std::atomic<bool> manualRender{false};
+
+void QuietFluidLog() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+}
+
+}  // namespace
+
+std::vector<std::string>& SoundFontPaths() {
+    static std::vector<std::string> paths = DmusicTestDefaultSoundFontPaths();
+    return paths;
+}
+
+bool ManualRender() { return manualRender.load(); }
+
+std::shared_ptr<AudioEngine> AudioEngine::Current() {
+    std::lock_guard<std::mutex> guard(currentLock);
+    return currentEngine.lock();
+}
+
+std::shared_ptr<AudioEngine> AudioEngine::Open() {
+    if (Current()) return nullptr;  // one output at a time
+    std::shared_ptr<AudioEngine> e(new AudioEngine());
+
+    QuietFluidLog();
+    e->settings_ = new_fluid_settings();
+    if (!e->settings_) return nullptr;
+    fluid_settings_setnum(e->settings_, "synth.sample-rate", OUTPUT_RATE);
+    fluid_settings_setint(e->settings_, "synth.midi-channels", CHANNEL_BLOCKS * 16);
+    fluid_settings_setint(e->settings_, "synth.reverb.active", 1);
+    fluid_settings_setint(e->settings_, "synth.chorus.active", 0);
+    fluid_settings_setint(e->settings_, "synth.cpu-cores", 1);
+    // The engine's own lock guards every call into the synthesizer.
+    fluid_settings_setint(e->settings_, "synth.threadsafe-api", 0);
+    fluid_settings_setnum(e->settings_, "synth.gain", 0.5);
+    e->synth_ = new_fluid_synth(e->settings_);
+    if (!e->synth_) return nullptr;
+
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    e->audioSubsystem_ = true;
+    SDL_AudioSpec want{};
+    want.freq = OUTPUT_RATE;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = DEVICE_FRAMES;
+    want.callback = &AudioEngine::Callback;
+    want.userdata = e.get();
+    SDL_AudioSpec have{};
+    e->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (e->device_ == 0) return nullptr;
+    SDL_PauseAudioDevice(e->device_, 0);
+    std::lock_guard<std::mutex> guard(currentLock);
+    currentEngine = e;
+    return e;
+}
+
+AudioEngine::~AudioEngine() { Close(); }
+
+void AudioEngine::Close() {
+    // Closing the device waits for a running callback and calls it no more.
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioSubsystem_ = false;
+    std::lock_guard<std::mutex> guard(lock_);
+    playing_.clear();
+    queue_.clear();
+    if (synth_) delete_fluid_synth(synth_);
+    synth_ = nullptr;
+    if (settings_) delete_fluid_settings(settings_);
+    settings_ = nullptr;
+    soundFont_ = -1;
+    soundFontPath_.clear();
+    std::lock_guard<std::mutex> current(currentLock);
+    if (currentEngine.lock().get() == this) currentEngine.reset();
+}
+
+bool AudioEngine::IsOpen() const { return synth_ != nullptr; }
+
+bool AudioEngine::EnsureSoundFont() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!synth_) return false;
+    if (soundFont_ >= 0) return true;
+    for (const std::string& path : SoundFontPaths()) {
+        if (access(path.c_str(), R_OK) != 0) continue;
+        int id = fluid_synth_sfload(synth_, path.c_str(), 1);
+        if (id == FLUID_FAILED) continue;
+        soundFont_ = id;
+        soundFontPath_ = path;
+        return true;
+    }
+    return false;
+}
+
+std::string AudioEngine::LoadedSoundFont() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return soundFontPath_;
+}
+
+uint64_t AudioEngine::Play(std::shared_ptr<const MidiSong> song, uint64_t segmentId,
+                           uint32_t repeats, PlayMode mode) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!synth_) return 0;
+    Playback p;
+    p.id = nextPlaybackId_++;
+    p.segmentId = segmentId;
+    p.song = std::move(song);
+    p.repeatsLeft = repeats;
+    p.secondary = mode == PLAY_SECONDARY;
+    auto primary = std::find_if(playing_.begin(), playing_.end(),
+                                [](const Playback& q) { return !q.secondary; });
+    if (mode == PLAY_PRIMARY_QUEUED && primary != playing_.end()) {
+        queue_.push_back(std::move(p));
+        return queue_.back().id;
+    }
+    if (mode != PLAY_SECONDARY && primary != playing_.end()) {
+        // A new primary piece takes over from the playing one at once.
+        SilencePlayback(synth_, *primary);
+        playing_.erase(primary);
+    }
+    uint64_t id = p.id;
+    Begin(std::move(p));
+    return id;
+}
+
+// Gives the piece its channel block and starts it. A secondary piece takes a
+// free block, or that of the oldest secondary piece, which stops.
+void AudioEngine::Begin(Playback&& p) {
+    if (p.secondary) {
+        int base = 0;
+        for (int block = 1; block < CHANNEL_BLOCKS && !base; ++block) {
+            bool used = std::any_of(playing_.begin(), playing_.end(), [&](const Playback& q) {
+                return q.channelBase == block * 16;
+            });
+            if (!used) base = block * 16;
+        }
+        if (!base) {
+            auto oldest = std::find_if(playing_.begin(), playing_.end(),
+                                       [](const Playback& q) { return q.secondary; });
+            base = oldest->channelBase;
+            SilencePlayback(synth_, *oldest);
+            playing_.erase(oldest);
+        }
+        p.channelBase = base;
+    } else {
+        p.channelBase = 0;
+    }
+    StartPlayback(synth_, p);
+    playing_.push_back(std::move(p));
+}
+
+// A piece that has played to its end leaves; the next queued primary piece
+// follows the primary one without a gap.
+void AudioEngine::Finish(size_t index) {
+    bool wasPrimary = !playing_[index].secondary;
+    playing_.erase(playing_.begin() + index);
+    if (wasPrimary && !queue_.empty()) {
+        Playback next = std::move(queue_.front());
+        queue_.pop_front();
+        Begin(std::move(next));
+    }
+}
+
+void AudioEngine::StopWhere(bool (*match)(const Playback&, uint64_t), uint64_t key) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!synth_) return;
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
+                                [&](const Playback& q) { return match(q, key); }),
+                 queue_.end());
+    for (size_t i = 0; i < playing_.size();) {
+        if (match(playing_[i], key)) {
+            SilencePlayback(synth_, playing_[i]);
+            Finish(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void AudioEngine::StopSegment(uint64_t segmentId) {
+    StopWhere([](const Playback& p, uint64_t id) { return p.segmentId == id; }, segmentId);
+}
+
+void AudioEngine::StopPlayback(uint64_t playbackId) {
+    StopWhere([](const Playback& p, uint64_t id) { return p.id == id; }, playbackId);
+}
+
+void AudioEngine::StopAll() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!synth_) return;
+    queue_.clear();
+    for (const Playback& p : playing_) SilencePlayback(synth_, p);
+    playing_.clear();
+}
+
+void AudioEngine::SetMasterTempo(double tempo) {
+    std::lock_guard<std::mutex> guard(lock_);
+    masterTempo_ = tempo;
+}
+
+PlaybackCounts AudioEngine::Counts(uint64_t segmentId) {
+    std::lock_guard<std::mutex> guard(lock_);
+    PlaybackCounts c;
+    for (const Playback& p : playing_) {
+        if (p.segmentId != segmentId) continue;
+        if (p.secondary)
+            ++c.secondary;
+        else
+            ++c.primary;
+    }
+    for (const Playback& p : queue_)
+        if (p.segmentId == segmentId) ++c.queued;
+    return c;
+}
+
+void AudioEngine::Render(float* out, int frames) {
+    while (frames > 0) {
+        int n = std::min(frames, RENDER_BLOCK);
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (synth_)
+                RenderLocked(out, n);
+            else
+                std::memset(out, 0, sizeof(float) * 2 * n);
+        }
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+// Renders up to each next event of every piece, so that each event sounds
+// at the frame it falls on.
+void AudioEngine::RenderLocked(float* out, int frames) {
+    while (frames > 0) {
+        for (size_t i = 0; i < playing_.size();) {
+            if (DispatchDue(synth_, playing_[i]))
+                ++i;
+            else
+                Finish(i);  // a following piece is appended and dispatched in turn
+        }
+        int step = frames;
+        for (const Playback& p : playing_) step = std::min(step, FramesUntilNext(p, masterTempo_));
+        fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
+        for (Playback& p : playing_) Advance(p, step, masterTempo_);
+        out += 2 * step;
+        frames -= step;
+    }
+}
+
+void AudioEngine::Callback(void* self, Uint8* stream, int length) {
+    float* out = reinterpret_cast<float*>(stream);
+    int frames = length / static_cast<int>(2 * sizeof(float));
+    if (ManualRender()) {
+        std::memset(stream, 0, length);
+        return;
+    }
+    static_cast<AudioEngine*>(self)->Render(out, frames);
+}
+
+}  // namespace dmusic
+
+void DmusicTestSetManualRender(bool manual) { dmusic::manualRender = manual; }
+
+std::vector<float> DmusicTestRender(int frames) {
+    std::shared_ptr<dmusic::AudioEngine> e = dmusic::AudioEngine::Current();
+    if (!e || frames <= 0) return {};
+    std::vector<float> out(2 * static_cast<size_t>(frames));
+    e->Render(out.data(), frames);
+    return out;
+}
+
+bool DmusicTestOutputOpen() { return dmusic::AudioEngine::Current() != nullptr; }
+
+std::string DmusicTestLoadedSoundFont() {
+    std::shared_ptr<dmusic::AudioEngine> e = dmusic::AudioEngine::Current();
+    return e ? e->LoadedSoundFont() : std::string();
+}

@@ -1,0 +1,68 @@
+// Test hooks of the COM and DirectMusic stand-in. Tests, benchmarks and test
+// tools only: the program never calls these.
+#pragma once
+
+#include <dmusici.h>
+
+#include <string>
+#include <vector>
+
+// Calls that can be made to fail, one switch each; a failing call returns
+// E_FAIL and changes nothing.
+enum DmusicTestStep {
+    DMUSIC_TEST_CO_INITIALIZE,
+    DMUSIC_TEST_CREATE_LOADER,       // CoCreateInstance of CLSID_DirectMusicLoader
+    DMUSIC_TEST_CREATE_PERFORMANCE,  // CoCreateInstance of CLSID_DirectMusicPerformance
+    DMUSIC_TEST_INIT_AUDIO,
+    DMUSIC_TEST_GET_DEFAULT_AUDIO_PATH,
+    DMUSIC_TEST_GET_OBJECT_IN_PATH,
+    DMUSIC_TEST_SET_SEARCH_DIRECTORY,
+    DMUSIC_TEST_LOAD_OBJECT_FROM_FILE,
+    DMUSIC_TEST_SET_PARAM,
+    DMUSIC_TEST_DOWNLOAD,
+    DMUSIC_TEST_PLAY_SEGMENT,
+    DMUSIC_TEST_STEP_COUNT
+};
+void DmusicTestFail(DmusicTestStep step, bool fail);
+void DmusicTestClearFailures();
+
+// Objects alive now, of each kind.
+struct DmusicTestLiveObjects {
+    int loaders;
+    int performances;
+    int audioPaths;
+    int soundBuffers;
+    int segments;
+    int segmentStates;
+};
+DmusicTestLiveObjects DmusicTestLive();
+// CoInitialize calls not yet matched by CoUninitialize.
+int DmusicTestComDepth();
+
+// The places a SoundFont is looked for, in order (the first that loads is
+// used). An empty list means there is none.
+std::vector<std::string> DmusicTestDefaultSoundFontPaths();
+void DmusicTestSetSoundFontPaths(const std::vector<std::string>& paths);
+// The SoundFont the open output has loaded, empty when none yet.
+std::string DmusicTestLoadedSoundFont();
+
+// While manual, the audio device plays silence and the music does not move
+// on by itself: only DmusicTestRender advances it.
+void DmusicTestSetManualRender(bool manual);
+// Pulls the next frames of the open output (44.1 kHz, stereo, interleaved
+// floats) through the same mixing path the audio device's callback runs.
+// Empty when no output is open.
+std::vector<float> DmusicTestRender(int frames);
+bool DmusicTestOutputOpen();
+
+// What the stand-in knows of a segment.
+struct DmusicTestSegmentInfo {
+    std::string path;     // the file it was loaded from, as opened
+    bool standardMidi;    // marked with GUID_StandardMIDIFile
+    bool downloaded;
+    DWORD repeats;
+    int playingPrimary;   // plays in the open output as the primary segment
+    int playingSecondary; // plays as a secondary segment
+    int queued;           // waits behind the primary segment
+};
+DmusicTestSegmentInfo DmusicTestSegment(IDirectMusicSegment8* segment);
