@@ -164,5 +164,9 @@ e2e_setup() {
     OUT_DIR=$2
     mkdir -p "$OUT_DIR"
     [ -x "$TIDEMARK" ] || { echo "no executable at $TIDEMARK" >&2; exit 1; }
-    trap e2e_stop_all EXIT
+    # The games of this test share a lock folder of their own, so that a copy
+    # running elsewhere (another test, a game being played) is not seen.
+    LOCK_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR=$LOCK_DIR
+    trap 'e2e_stop_all; rm -rf "$LOCK_DIR"' EXIT
 }

@@ -4,7 +4,11 @@
 set -uo pipefail
 tidemark=$1
 err=$(mktemp)
-trap 'rm -f "$err"' EXIT
+# A lock folder of its own: a game running elsewhere must not make this copy
+# step aside.
+locks=$(mktemp -d)
+trap 'rm -f "$err"; rmdir "$locks"' EXIT
+export XDG_RUNTIME_DIR=$locks
 
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
     timeout 20 "$tidemark" 2>"$err" >/dev/null
