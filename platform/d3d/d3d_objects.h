@@ -1,0 +1,216 @@
+// The objects behind the Direct3D 8 and D3DX 8 interfaces, shared by the
+// files of the stand-in. Not for the program.
+#pragma once
+
+#include <d3dx8.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace d3d {
+
+// How many platform objects of this stand-in are alive (tests look for
+// leaks with it).
+extern int liveObjects;
+
+// Reference counting shared by every object here: created with one
+// reference, deleted by the last Release.
+template <class Interface>
+class RefCounted : public Interface {
+public:
+    HRESULT QueryInterface(REFIID riid, void** object) override {
+        if (!object) return E_POINTER;
+        if (IsEqualGUID(riid, IID_IUnknown)) {
+            AddRef();
+            *object = static_cast<IUnknown*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override {
+        ULONG left = --references;
+        if (left == 0) delete this;
+        return left;
+    }
+    ULONG References() const { return references; }
+
+protected:
+    RefCounted() { ++liveObjects; }
+    ~RefCounted() override { --liveObjects; }
+
+private:
+    ULONG references = 1;
+};
+
+class Device;
+
+class Texture final : public RefCounted<IDirect3DTexture8> {
+public:
+    Texture(Device* owner, SDL_Surface* argbPixels);
+    ~Texture() override;
+
+    int Width() const { return pixels->w; }
+    int Height() const { return pixels->h; }
+    uint32_t Texel(int x, int y) const;
+    // True when every texel of the rectangle (inside the texture) is opaque.
+    bool Opaque(const SDL_Rect& rect) const;
+    // The texture on the device's renderer, made on first use.
+    SDL_Texture* Plain();
+    // The same colours with every alpha 255, for ONE/ONE blending.
+    SDL_Texture* AlphaOne();
+    // The device is going away: its renderer's textures go with it.
+    void Detach();
+
+private:
+    Device* device;
+    SDL_Surface* pixels;
+    std::vector<uint32_t> clearCount;  // summed-area table of non-opaque texels
+    SDL_Texture* plain = nullptr;
+    SDL_Texture* alphaOne = nullptr;
+};
+
+class Font final : public RefCounted<ID3DXFont> {
+public:
+    Font(Device* owner, TTF_Font* face, std::string file, std::string family, int cellHeight);
+    ~Font() override;
+    int DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR color) override;
+    void Detach();
+
+    std::string file;
+    std::string family;
+    int cellHeight;
+    int rasterisedGlyphs = 0;
+
+private:
+    struct Glyph {
+        SDL_Texture* texture;  // white with coverage in alpha; null for blanks
+        int offsetX;           // left edge of the picture from the pen
+        int w, h;
+        int advance;
+    };
+    struct Placement {
+        uint32_t codePoint;
+        int x, y;  // pen position from the rectangle's top-left corner
+    };
+    struct Layout {
+        std::vector<Placement> glyphs;
+        int height;
+    };
+    const Glyph& GetGlyph(uint32_t codePoint);
+    const Layout& GetLayout(LPCSTR text, int count, DWORD format);
+
+    Device* device;
+    TTF_Font* face;
+    std::unordered_map<uint32_t, Glyph> glyphs;
+    std::unordered_map<std::string, Layout> layouts;
+    std::string key;
+    std::u16string wide;
+};
+
+class Device final : public RefCounted<IDirect3DDevice8> {
+public:
+    Device(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* backBuffer,
+           const D3DPRESENT_PARAMETERS& parameters, bool vsync);
+    ~Device() override;
+
+    HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
+    HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                    const RGNDATA* dirtyRegion) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                  DWORD stencil) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT SetViewport(const D3DVIEWPORT8* viewport) override;
+    HRESULT SetMaterial(const D3DMATERIAL8* material) override;
+    HRESULT SetLight(DWORD index, const D3DLIGHT8* light) override;
+    HRESULT LightEnable(DWORD index, BOOL enable) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitiveCount,
+                            const void* vertices, UINT stride) override;
+    HRESULT SetVertexShader(DWORD handle) override;
+
+    void Register(Texture* texture) { textures.push_back(texture); }
+    void Unregister(Texture* texture);
+    void Register(Font* font) { fonts.push_back(font); }
+    void Unregister(Font* font);
+    // Runs every queued drawing command.
+    void Flush() { SDL_RenderFlush(renderer); }
+    // Pixels of the back buffer, 0xAARRGGBB, row by row.
+    bool ReadBackBuffer(std::vector<uint32_t>& argb, int* width, int* height);
+
+    static constexpr int STATE_COUNT = 256;
+    static constexpr int STAGE_COUNT = 8;
+    static constexpr int STAGE_STATE_COUNT = 32;
+
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    SDL_Texture* backBuffer;
+    D3DPRESENT_PARAMETERS parameters;
+    bool vsync;
+    bool inScene = false;
+    int presentCount = 0;
+    int resetCount = 0;
+
+    std::array<DWORD, STATE_COUNT> renderStates{};
+    std::array<std::array<DWORD, STAGE_STATE_COUNT>, STAGE_COUNT> stageStates{};
+    std::array<IDirect3DBaseTexture8*, STAGE_COUNT> boundTextures{};
+    DWORD vertexShader = 0;
+    D3DVIEWPORT8 viewport{};
+    D3DMATERIAL8 material{};
+    std::map<DWORD, D3DLIGHT8> lights;
+    std::map<DWORD, bool> lightEnabled;
+    std::map<DWORD, D3DMATRIX> transforms;
+
+private:
+    void SetDefaultStates();
+    void ApplyDisplayMode();
+    void PaceFrame();
+    void UnbindTextures();
+
+    std::vector<Texture*> textures;
+    std::vector<Font*> fonts;
+    std::vector<SDL_Vertex> geometry;
+    uint64_t lastPresentTicks = 0;
+};
+
+class Direct3D final : public RefCounted<IDirect3D8> {
+public:
+    HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override;
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow,
+                         DWORD behaviorFlags, D3DPRESENT_PARAMETERS* parameters,
+                         IDirect3DDevice8** device) override;
+};
+
+// No real display: the dummy or off-screen video driver.
+bool DisplayIsHeadless();
+// The desktop's format as a Direct3D format (the test override included).
+D3DFORMAT DesktopFormat();
+// The SDL window of the present parameters' window (or the focus window).
+SDL_Window* WindowOf(const D3DPRESENT_PARAMETERS& parameters, HWND focusWindow);
+// Whether the back-buffer format and size suit the display mode asked for.
+bool ParametersAcceptable(const D3DPRESENT_PARAMETERS& parameters);
+
+// Fault injection and logs kept for the test hooks.
+struct Faults {
+    bool direct3dCreate = false;
+    bool displayMode = false;
+    bool reset = false;
+    bool fontCreation = false;
+    D3DFORMAT displayFormat = D3DFMT_UNKNOWN;  // UNKNOWN: the real one
+    std::vector<std::pair<D3DDEVTYPE, DWORD>> createDevice;
+};
+extern Faults faults;
+
+}  // namespace d3d

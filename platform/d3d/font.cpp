@@ -1,0 +1,243 @@
+// Fonts: a TrueType face at a pixel height drawing Shift-JIS text. Each glyph
+// is rasterised once, in white, and tinted when drawn; the layout of each text
+// is kept too, so drawing the same texts every frame makes nothing anew.
+#include "d3d_log.h"
+#include "d3d_objects.h"
+#include "font_face.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace d3d {
+
+namespace {
+
+constexpr int DEFAULT_CELL_HEIGHT = 12;
+constexpr int TAB_STOP_CHARACTERS = 8;
+constexpr size_t LAYOUT_CACHE_LIMIT = 4096;
+
+std::string Utf8(const std::u16string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += (char)c;
+        } else if (c < 0x800) {
+            out += (char)(0xC0 | (c >> 6));
+            out += (char)(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += (char)(0xE0 | (c >> 12));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        } else {
+            out += (char)(0xF0 | (c >> 18));
+            out += (char)(0x80 | ((c >> 12) & 0x3F));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool Decode(const char* bytes, int length, std::u16string* wide) {
+    wide->clear();
+    if (length == 0) return true;
+    int n = MultiByteToWideChar(CP_ACP, 0, bytes, length, nullptr, 0);
+    if (n <= 0) return false;
+    wide->resize((size_t)n);
+    MultiByteToWideChar(CP_ACP, 0, bytes, length, reinterpret_cast<LPWSTR>(wide->data()), n);
+    return true;
+}
+
+// Opens the face at the point size whose cell height is the largest not
+// above the one asked for.
+TTF_Font* OpenAtCellHeight(const FaceChoice& face, int cellHeight) {
+    int size = std::max(1, cellHeight);
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), size, face.index);
+    if (!font) return nullptr;
+    for (int tries = 0; tries < 8; ++tries) {
+        int height = TTF_FontHeight(font);
+        if (height == cellHeight) break;
+        int next = height > cellHeight ? size - 1 : size + 1;
+        if (next < 1) break;
+        if (height < cellHeight) {
+            TTF_SetFontSize(font, next);
+            if (TTF_FontHeight(font) > cellHeight) {
+                TTF_SetFontSize(font, size);
+                break;
+            }
+        } else {
+            TTF_SetFontSize(font, next);
+        }
+        size = next;
+    }
+    return font;
+}
+
+}  // namespace
+
+Font::Font(Device* owner, TTF_Font* face_, std::string file_, std::string family_, int cellHeight_)
+    : file(std::move(file_)), family(std::move(family_)), cellHeight(cellHeight_), device(owner),
+      face(face_) {
+    device->Register(this);
+}
+
+Font::~Font() {
+    if (device) device->Unregister(this);
+    Detach();
+    TTF_CloseFont(face);
+}
+
+void Font::Detach() {
+    for (auto& entry : glyphs)
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    glyphs.clear();
+    device = nullptr;
+}
+
+const Font::Glyph& Font::GetGlyph(uint32_t codePoint) {
+    auto found = glyphs.find(codePoint);
+    if (found != glyphs.end()) return found->second;
+    Glyph glyph{nullptr, 0, 0, 0, 0};
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(face, codePoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+        glyph.advance = advance;
+        glyph.offsetX = std::min(0, minX);
+    }
+    bool blank = maxX <= minX || maxY <= minY;
+    if (!blank && device) {
+        SDL_Surface* picture = TTF_RenderGlyph32_Blended(face, codePoint, SDL_Color{255, 255, 255, 255});
+        if (picture) {
+            ++rasterisedGlyphs;
+            glyph.w = picture->w;
+            glyph.h = picture->h;
+            glyph.texture = SDL_CreateTextureFromSurface(device->renderer, picture);
+            if (glyph.texture) SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(picture);
+        }
+    }
+    return glyphs.emplace(codePoint, glyph).first->second;
+}
+
+const Font::Layout& Font::GetLayout(LPCSTR text, int count, DWORD format) {
+    int length = count < 0 ? (int)std::strlen(text) : count;
+    bool expandTabs = (format & DT_EXPANDTABS) != 0;
+    key.assign(1, expandTabs ? 't' : '-');
+    key.append(text, (size_t)length);
+    auto found = layouts.find(key);
+    if (found != layouts.end()) return found->second;
+    if (layouts.size() >= LAYOUT_CACHE_LIMIT) layouts.clear();
+
+    Layout layout{{}, 0};
+    if (length > 0 && Decode(text, length, &wide)) {
+        int lineHeight = TTF_FontHeight(face);
+        int x = 0, y = 0;
+        uint32_t previous = 0;
+        int averageWidth = GetGlyph('x').advance;
+        if (averageWidth <= 0) averageWidth = std::max(1, cellHeight / 2);
+        int tabWidth = TAB_STOP_CHARACTERS * averageWidth;
+        for (size_t i = 0; i < wide.size(); ++i) {
+            uint32_t c = wide[i];
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+                wide[i + 1] < 0xE000)
+                c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
+            if (c == '\r') continue;
+            if (c == '\n') {
+                x = 0;
+                y += lineHeight;
+                previous = 0;
+                continue;
+            }
+            if (c == '\t') {
+                x = expandTabs ? (x / tabWidth + 1) * tabWidth : x + GetGlyph(' ').advance;
+                previous = 0;
+                continue;
+            }
+            if (previous) x += TTF_GetFontKerningSizeGlyphs32(face, previous, c);
+            layout.glyphs.push_back(Placement{c, x, y});
+            x += GetGlyph(c).advance;
+            previous = c;
+        }
+        layout.height = y + lineHeight;
+    }
+    return layouts.emplace(key, std::move(layout)).first->second;
+}
+
+int Font::DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR color) {
+    int height = 0;
+    if (text && rect) {
+        const Layout& layout = GetLayout(text, count, format);
+        height = layout.height;
+        bool clip = !(format & DT_NOCLIP);
+        for (const Placement& p : layout.glyphs) {
+            if (!device) break;
+            const Glyph& glyph = GetGlyph(p.codePoint);
+            if (!glyph.texture) continue;
+            SDL_Rect dst{rect->left + p.x + glyph.offsetX, rect->top + p.y, glyph.w, glyph.h};
+            SDL_Rect src{0, 0, glyph.w, glyph.h};
+            if (clip) {
+                int left = std::max(dst.x, (int)rect->left), top = std::max(dst.y, (int)rect->top);
+                int right = std::min(dst.x + dst.w, (int)rect->right);
+                int bottom = std::min(dst.y + dst.h, (int)rect->bottom);
+                if (right <= left || bottom <= top) continue;
+                src = SDL_Rect{left - dst.x, top - dst.y, right - left, bottom - top};
+                dst = SDL_Rect{left, top, right - left, bottom - top};
+            }
+            SDL_SetTextureColorMod(glyph.texture, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+            SDL_SetTextureAlphaMod(glyph.texture, (color >> 24) & 0xFF);
+            SDL_RenderCopy(device->renderer, glyph.texture, &src, &dst);
+        }
+    }
+    if (record.logDraws) {
+        D3DTestText entry{};
+        entry.font = this;
+        if (text) entry.text = count < 0 ? std::string(text) : std::string(text, (size_t)count);
+        if (rect) entry.rect = *rect;
+        entry.format = format;
+        entry.color = color;
+        entry.result = height;
+        record.texts.push_back(entry);
+    }
+    return height;
+}
+
+}  // namespace d3d
+
+HRESULT D3DXCreateFontIndirect(IDirect3DDevice8* device, const LOGFONT* logFont, ID3DXFont** font) {
+    if (font) *font = nullptr;
+    if (!device || !logFont || !font) return D3DERR_INVALIDCALL;
+    if (d3d::faults.fontCreation) return E_FAIL;
+
+    size_t nameLength = strnlen(logFont->lfFaceName, LF_FACESIZE);
+    std::u16string wideName;
+    if (!d3d::Decode(logFont->lfFaceName, (int)nameLength, &wideName)) wideName.clear();
+    bool bold = logFont->lfWeight >= 600;
+    bool italic = logFont->lfItalic != 0;
+    d3d::FaceChoice face;
+    if (!d3d::ChooseFace(d3d::Utf8(wideName), bold, italic, &face)) return E_FAIL;
+
+    if (!TTF_WasInit() && TTF_Init() != 0) return E_FAIL;
+    // A positive height is the cell height in pixels, a negative one the
+    // character (em) height.
+    TTF_Font* ttf = nullptr;
+    int cellHeight = 0;
+    if (logFont->lfHeight < 0) {
+        ttf = TTF_OpenFontIndex(face.file.c_str(), (int)-logFont->lfHeight, face.index);
+        if (ttf) cellHeight = TTF_FontHeight(ttf);
+    } else {
+        cellHeight = logFont->lfHeight > 0 ? (int)logFont->lfHeight : d3d::DEFAULT_CELL_HEIGHT;
+        ttf = d3d::OpenAtCellHeight(face, cellHeight);
+    }
+    if (!ttf) return E_FAIL;
+    int style = TTF_STYLE_NORMAL;
+    if (bold) style |= TTF_STYLE_BOLD;
+    if (italic) style |= TTF_STYLE_ITALIC;
+    if (logFont->lfUnderline) style |= TTF_STYLE_UNDERLINE;
+    if (logFont->lfStrikeOut) style |= TTF_STYLE_STRIKETHROUGH;
+    TTF_SetFontStyle(ttf, style);
+    *font = new d3d::Font(static_cast<d3d::Device*>(device), ttf, face.file, face.family, cellHeight);
+    return D3D_OK;
+}

@@ -1,0 +1,108 @@
+// Choosing the installed face for a font description through fontconfig: the
+// named face when it is installed, else a Mincho face with Japanese glyphs,
+// else any face with Japanese glyphs.
+#include "font_face.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace d3d {
+
+namespace {
+
+struct Candidate {
+    int tier;         // 0 the named face, 1 a Mincho face, 2 any Japanese face
+    int styleMisfit;  // distance from the weight and slant asked for
+    std::string family;
+    FaceChoice face;
+};
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = (char)std::tolower((unsigned char)c);
+    return text;
+}
+
+bool IsMincho(const std::string& family) {
+    return Lower(family).find("mincho") != std::string::npos ||
+           family.find("明朝") != std::string::npos;
+}
+
+bool Loadable(const std::string& file) {
+    std::string ext = Lower(file.substr(file.find_last_of('.') + 1));
+    return ext == "ttf" || ext == "otf" || ext == "ttc";
+}
+
+}  // namespace
+
+bool ChooseFace(const std::string& faceName, bool bold, bool italic, FaceChoice* choice) {
+    static bool started = FcInit();
+    if (!started) return false;
+    static std::map<std::string, FaceChoice> chosen;
+    std::string key = faceName + (bold ? "/b" : "/-") + (italic ? "i" : "-");
+    auto known = chosen.find(key);
+    if (known != chosen.end()) {
+        *choice = known->second;
+        return true;
+    }
+
+    FcPattern* pattern = FcPatternCreate();
+    FcLangSet* japanese = FcLangSetCreate();
+    FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddLangSet(pattern, FC_LANG, japanese);
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
+                                           FC_OUTLINE, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, wanted);
+    FcObjectSetDestroy(wanted);
+    FcLangSetDestroy(japanese);
+    FcPatternDestroy(pattern);
+    if (!fonts) return false;
+
+    int weightWanted = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    int slantWanted = italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+    std::vector<Candidate> candidates;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        FcChar8* file = nullptr;
+        FcBool outline = FcTrue;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
+        std::string path = reinterpret_cast<const char*>(file);
+        if (!outline || !Loadable(path)) continue;
+        int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+
+        Candidate c{2, std::abs(weight - weightWanted) + std::abs(slant - slantWanted), "", {}};
+        FcChar8* family = nullptr;
+        for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+            std::string name = reinterpret_cast<const char*>(family);
+            if (n == 0) c.family = name;
+            if (name == faceName) c.tier = 0;
+            else if (c.tier > 1 && IsMincho(name)) c.tier = 1;
+        }
+        c.face = FaceChoice{path, index, c.family};
+        candidates.push_back(c);
+    }
+    FcFontSetDestroy(fonts);
+    if (candidates.empty()) return false;
+
+    auto best = std::min_element(candidates.begin(), candidates.end(),
+                                 [](const Candidate& a, const Candidate& b) {
+                                     if (a.tier != b.tier) return a.tier < b.tier;
+                                     if (a.styleMisfit != b.styleMisfit)
+                                         return a.styleMisfit < b.styleMisfit;
+                                     if (a.family != b.family) return a.family < b.family;
+                                     return a.face.file < b.face.file;
+                                 });
+    chosen[key] = best->face;
+    *choice = best->face;
+    return true;
+}
+
+}  // namespace d3d
