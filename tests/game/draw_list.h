@@ -32,3 +32,21 @@ inline std::vector<std::string> DrawLines() {
     }
     return lines;
 }
+
+// Equal line lists, or the first line where they part, which a failure of a
+// whole-frame comparison is otherwise too long to show.
+#include <gtest/gtest.h>
+
+inline ::testing::AssertionResult SameLines(const std::vector<std::string>& actual,
+                                            const std::vector<std::string>& expected) {
+    const std::size_t n = actual.size() < expected.size() ? actual.size() : expected.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (actual[i] != expected[i])
+            return ::testing::AssertionFailure() << "draw " << i << " is \"" << actual[i]
+                                                 << "\", expected \"" << expected[i] << "\"";
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << actual.size() << " draws, expected " << expected.size()
+                                             << (actual.size() > n ? "; first extra: " + actual[n]
+                                                                   : "; first missing: " + expected[n]);
+    return ::testing::AssertionSuccess();
+}
