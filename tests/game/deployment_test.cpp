@@ -27,19 +27,6 @@ int DeployWithSeed(unsigned seed, int fleetSize) {
     return passes;
 }
 
-bool TwoShipsTouch(const SeaGrid& fleet) {
-    for (int r1 = 1; r1 <= 9; ++r1)
-        for (int c1 = 1; c1 <= 9; ++c1)
-            for (int r2 = 1; r2 <= 9; ++r2)
-                for (int c2 = 1; c2 <= 9; ++c2) {
-                    if (r1 == r2 && c1 == c2) continue;
-                    if (fleet[r1][c1] == 1 && fleet[r2][c2] == 1 && std::abs(r1 - r2) <= 1 &&
-                        std::abs(c1 - c2) <= 1)
-                        return true;
-                }
-    return false;
-}
-
 TEST(Deployment, EveryFleetIsCompleteOnTheFieldAndNoTwoShipsTouch) {
     for (int fleetSize = 1; fleetSize <= 9; ++fleetSize) {
         for (unsigned seed = 1; seed <= 1500; ++seed) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,6 +54,20 @@ inline std::string PictureOf(const char* const (&rows)[9]) {
     SeaGrid grid = {};
     DrawSea(grid, rows);
     return PictureOf(grid);
+}
+
+inline const char* const EMPTY_SEA[9] = {".........", ".........", ".........",
+                                         ".........", ".........", ".........",
+                                         ".........", ".........", "........."};
+
+// True when two ships of the grid share an edge or a corner.
+inline bool TwoShipsTouch(const SeaGrid& fleet) {
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c)
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    if ((dr || dc) && fleet[r][c] == 1 && fleet[r + dr][c + dc] == 1) return true;
+    return false;
 }
 
 // Cells of the whole 11 x 11 grid holding 1.
