@@ -32,7 +32,7 @@ HWND FindOwnWindow(LPCSTR className, LPCSTR windowName);  // null when none
 struct Borders {
     int top = 0, left = 0, bottom = 0, right = 0;
 };
-Borders BordersOf(SDL_Window* sdl);
+Borders BordersOf(const WindowRecord& rec);
 
 // Message queue.
 void TranslatePendingSdlEvents();

@@ -28,6 +28,11 @@ void Win32TestPushKey(int virtualKey, bool down, bool altHeld = false);
 // null restores the real one.
 void Win32TestSetModuleFileName(const char* path);
 
+// Frame extents: while set, a window with a frame reports these extents (in
+// pixels) instead of what the window manager says (the dummy video driver
+// says none). Borderless and full-screen windows still have none.
+void Win32TestSetFrameExtents(int top, int left, int bottom, int right);
+
 // The lock file that stands for "a window of this class exists" across
 // processes (empty when no private lock directory can be had).
 std::string Win32TestLockFilePath(const char* className);

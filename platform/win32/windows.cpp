@@ -1,6 +1,7 @@
 // Windows of the Windows stand-in: window classes, top-level windows (one SDL
 // window each), their placement, style and procedure.
 #include "win32_state.h"
+#include "win32_test.h"
 #include "window_bridge.h"
 
 #include <algorithm>
@@ -28,6 +29,10 @@ WORD nextAtom = 0xC000;
 std::map<uintptr_t, std::unique_ptr<WindowRecord>> windows;
 std::map<std::string, ClassRecord> classes;  // keyed by the folded name
 
+// Frame extents set by a test, in place of what the window manager reports.
+bool extentsFaked = false;
+Borders fakedExtents;
+
 bool videoTried = false;
 bool videoReady = false;
 
@@ -54,7 +59,7 @@ void ApplyDecorations(WindowRecord& rec) {
 
 // Places the window by its outer rectangle (frame included), as Windows does.
 void PlaceOuter(WindowRecord& rec, bool move, int x, int y, bool size, int cx, int cy) {
-    Borders b = BordersOf(rec.sdl);
+    Borders b = BordersOf(rec);
     if (size) {
         int w = std::max(1, cx - b.left - b.right);
         int h = std::max(1, cy - b.top - b.bottom);
@@ -118,11 +123,13 @@ HWND FindOwnWindow(LPCSTR className, LPCSTR windowName) {
     return nullptr;
 }
 
-Borders BordersOf(SDL_Window* sdl) {
+Borders BordersOf(const WindowRecord& rec) {
+    // The style decides, not SDL's flags: some video drivers (the dummy one)
+    // keep no decorations and never change the flag.
     Borders b;
-    Uint32 flags = SDL_GetWindowFlags(sdl);
-    if (flags & (SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN)) return b;
-    if (SDL_GetWindowBordersSize(sdl, &b.top, &b.left, &b.bottom, &b.right) != 0) return Borders{};
+    if (!WantsFrame(rec.style) || (SDL_GetWindowFlags(rec.sdl) & SDL_WINDOW_FULLSCREEN)) return b;
+    if (extentsFaked) return fakedExtents;
+    if (SDL_GetWindowBordersSize(rec.sdl, &b.top, &b.left, &b.bottom, &b.right) != 0) return Borders{};
     return b;
 }
 
@@ -130,11 +137,17 @@ void ResetWindows() {
     while (!windows.empty()) ForgetWindow(windows.begin()->first);
     classes.clear();
     ReleaseAllClassLocks();
+    extentsFaked = false;
 }
 
 }  // namespace win32
 
 using namespace win32;
+
+void Win32TestSetFrameExtents(int top, int left, int bottom, int right) {
+    extentsFaked = true;
+    fakedExtents = Borders{top, left, bottom, right};
+}
 
 bool PlatformEnsureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -259,7 +272,7 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
     int x, y, w, h;
     SDL_GetWindowPosition(rec->sdl, &x, &y);
     SDL_GetWindowSize(rec->sdl, &w, &h);
-    Borders b = BordersOf(rec->sdl);
+    Borders b = BordersOf(*rec);
     *rect = RECT{x - b.left, y - b.top, x + w + b.right, y + h + b.bottom};
     return TRUE;
 }
