@@ -7,6 +7,8 @@
 extern IDirect3DDevice8* d3dDevice;  // owning; null when there is none
 extern ID3DXFont* textFont;          // owning; null while absent or being replaced
 extern D3DVIEWPORT8 screenViewport;  // the whole 640 x 480 back buffer, depth 0 to 1
+extern D3DLIGHT8 defaultLight;       // light 0, as SetLighting (0) fills it
+extern D3DMATERIAL8 defaultMaterial;
 
 // Creates the device for the window, gives the window a 640 x 480 client area
 // centred on the desktop, sets the drawing states, the 20-pixel font and empty

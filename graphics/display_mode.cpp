@@ -1,0 +1,63 @@
+// Switching between windowed and full-screen display by resetting the device.
+#include "device.h"
+#include "graphics_state.h"
+
+static const int SWITCH_FONT_HEIGHT = 20;
+
+bool ResetDevice() {
+    d3dppApp = D3DPRESENT_PARAMETERS{};
+    d3dppApp.BackBufferWidth = 640;
+    d3dppApp.BackBufferHeight = 480;
+    d3dppApp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    d3dppApp.BackBufferCount = 1;
+    d3dppApp.MultiSampleType = D3DMULTISAMPLE_NONE;
+    d3dppApp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    d3dppApp.hDeviceWindow = deviceWindow;
+    d3dppApp.Windowed = isFullscreen == 0 ? TRUE : FALSE;
+    d3dppApp.EnableAutoDepthStencil = depthBufferEnabled ? TRUE : FALSE;
+    d3dppApp.AutoDepthStencilFormat = depthBufferEnabled ? D3DFMT_D16 : D3DFMT_UNKNOWN;
+    d3dppApp.Flags = 0;
+    d3dppApp.FullScreen_RefreshRateInHz = D3DPRESENT_RATE_DEFAULT;
+    d3dppApp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+
+    if (d3dDevice == nullptr) {
+        static const struct {
+            D3DDEVTYPE type;
+            DWORD behaviour;
+        } attempts[] = {
+            {D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING},
+            {D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
+            {D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
+        };
+        if (direct3d == nullptr) return false;
+        for (const auto& attempt : attempts)
+            if (SUCCEEDED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, attempt.type, deviceWindow,
+                                                 attempt.behaviour, &d3dppApp, &d3dDevice)))
+                return true;
+        return false;
+    }
+    return SUCCEEDED(d3dDevice->Reset(&d3dppApp));
+}
+
+void SwitchDisplayMode() {
+    // No font exists while the device is reset.
+    if (textFont != nullptr) {
+        textFont->Release();
+        textFont = nullptr;
+    }
+    // The flag changes before the reset, which derives Windowed from it; the
+    // window's style, cursor and place after it.
+    if (isFullscreen == 1) {
+        isFullscreen = 0;
+        ResetDevice();
+        SetWindowLong(deviceWindow, GWL_STYLE, savedWindowStyle);
+        ShowCursor(TRUE);
+        PlaceWindowCentred();
+    } else {
+        isFullscreen = 1;
+        ResetDevice();
+        SetWindowLong(deviceWindow, GWL_STYLE, WS_VISIBLE);
+        ShowCursor(FALSE);
+    }
+    CreateTextFont(SWITCH_FONT_HEIGHT);
+}

@@ -1,1 +1,0 @@
-// Graphics: sources follow.
