@@ -308,12 +308,17 @@ TEST_F(BattleScreenTest, RippleOriginIsLatchedOnceFromTheCursorOrTheComputersAim
     g.seaView = 1;
     PutCursorOn(4, 7);
     g.splashActive = 1;
-    Draw(0.25f);
+    Draw(0.016f);
     EXPECT_EQ(g.splashLatched, 1);
     EXPECT_EQ(g.splashX, 264 + 8);
     EXPECT_EQ(g.splashY, 184 + 8);
-    PutCursorOn(9, 9);  // moving the cursor later leaves the ripple in place
+    // Moving the cursor later leaves the ripple in place, within the first
+    // step and after it.
+    PutCursorOn(9, 9);
+    Draw(0.016f);
+    EXPECT_EQ(RippleLines(), RippleStep(0, 272, 192));
     Draw(0.25f);
+    Draw(0.016f);
     EXPECT_EQ(RippleLines(), RippleStep(1, 272, 192));
 
     ResetGameAndRecorder();
