@@ -37,6 +37,7 @@ int InitGraphics(HWND window) {
     if (direct3d == nullptr) return 0;
     deviceWindow = window;
     depthBufferEnabled = 1;
+    isFullscreen = 0;  // the device is always made windowed
 
     if (FAILED(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &dmode))) return 0;
 
