@@ -138,13 +138,13 @@ Rgb RadarUnknown(Vec2 p) {
 }
 
 Rgb RadarClear(Vec2 p) {
-  Rgb c = RadarGlass(p, Hex(0x15404A));
+  Rgb c = RadarGlass(p, Hex(0x113640));
   return Mix(c, Hex(0xA8E4EA), Coverage(SdRing(p, {8.0f, 8.0f}, 3.6f, 0.9f)));
 }
 
 Rgb RadarNear(Vec2 p) {
-  Rgb c = RadarGlass(p, Hex(0x2E2410));
-  float diamond = (std::fabs(p.x - 8.0f) + std::fabs(p.y - 8.0f) - 5.2f) * 0.7071f;
+  Rgb c = RadarGlass(p, Hex(0x3A2E12));
+  float diamond = (std::fabs(p.x - 8.0f) + std::fabs(p.y - 8.0f) - 5.8f) * 0.7071f;
   c = Mix(c, Hex(0x1A1000), Coverage(diamond - 0.9f));
   Rgb face = Mix(Hex(0xFFE27A), Hex(0xFFA818), SmoothStep(4.0f, 12.0f, p.y + 0.3f * p.x));
   return Mix(c, face, Coverage(diamond));
