@@ -20,18 +20,16 @@
 // The class locks of the tests go to a directory of this test process only,
 // so that no test meets another test's windows, nor a running game's.
 inline const std::string& PrivateRuntimeDir() {
+    // Kept apart from the string, which may be gone when the exit handler runs.
+    static char made[] = "/tmp/tidemark-win32-test-XXXXXX";
     static const std::string dir = [] {
-        char pattern[] = "/tmp/tidemark-win32-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        std::string path = made ? made : "";
-        if (!path.empty()) {
-            setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(PrivateRuntimeDir(), ignored);
-            });
-        }
-        return path;
+        if (!mkdtemp(made)) return std::string();
+        setenv("XDG_RUNTIME_DIR", made, 1);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
+        return std::string(made);
     }();
     return dir;
 }
