@@ -2,6 +2,8 @@
 // which draw differs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,8 +37,6 @@ inline std::vector<std::string> DrawLines() {
 
 // Equal line lists, or the first line where they part, which a failure of a
 // whole-frame comparison is otherwise too long to show.
-#include <gtest/gtest.h>
-
 inline ::testing::AssertionResult SameLines(const std::vector<std::string>& actual,
                                             const std::vector<std::string>& expected) {
     const std::size_t n = actual.size() < expected.size() ? actual.size() : expected.size();
