@@ -21,6 +21,11 @@ constexpr int RENDER_BLOCK = 256;
 // Four blocks of 16 channels: block 0 for the primary piece, the others for
 // secondary ones.
 constexpr int CHANNEL_BLOCKS = 4;
+// A stop's fade to silence: 2 ms, short enough to be at once, long enough
+// not to click.
+constexpr int FADE_FRAMES = OUTPUT_RATE / 500;
+// Ten seconds after the last piece no release or reverb tail is left.
+constexpr long IDLE_FRAMES = 10L * OUTPUT_RATE;
 
 std::mutex currentLock;
 std::weak_ptr<AudioEngine> currentEngine;
@@ -176,6 +181,8 @@ void AudioEngine::Begin(Playback&& p) {
     } else {
         p.channelBase = 0;
     }
+    fadeLeft_ = -1;
+    idleFrames_ = 0;
     StartPlayback(synth_, p);
     playing_.push_back(std::move(p));
 }
@@ -206,6 +213,7 @@ void AudioEngine::StopWhere(bool (*match)(const Playback&, uint64_t), uint64_t k
             ++i;
         }
     }
+    if (playing_.empty()) FadeOut();
 }
 
 void AudioEngine::StopSegment(uint64_t segmentId) {
@@ -222,6 +230,15 @@ void AudioEngine::StopAll() {
     queue_.clear();
     for (const Playback& p : playing_) SilencePlayback(synth_, p);
     playing_.clear();
+    FadeOut();
+}
+
+// A stop that leaves nothing playing also silences the reverb's tail: the
+// output fades to nothing within FADE_FRAMES and stays silent until a piece
+// starts, while the reverb dies away unheard. (With other pieces playing,
+// their sound covers the tail.)
+void AudioEngine::FadeOut() {
+    if (fadeLeft_ < 0) fadeLeft_ = FADE_FRAMES;
 }
 
 void AudioEngine::SetMasterTempo(double tempo) {
@@ -271,10 +288,26 @@ void AudioEngine::RenderLocked(float* out, int frames) {
         }
         int step = frames;
         for (const Playback& p : playing_) step = std::min(step, FramesUntilNext(p, masterTempo_));
-        fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
+        if (playing_.empty() && idleFrames_ >= IDLE_FRAMES) {
+            // Long after the last piece, every tail has died away: nothing
+            // to synthesize.
+            std::memset(out, 0, sizeof(float) * 2 * step);
+        } else {
+            fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
+        }
+        if (playing_.empty()) idleFrames_ += step;
+        if (fadeLeft_ >= 0) ApplyFade(out, step);
         for (Playback& p : playing_) Advance(p, step, masterTempo_);
         out += 2 * step;
         frames -= step;
+    }
+}
+
+void AudioEngine::ApplyFade(float* out, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        float gain = fadeLeft_ > 0 ? static_cast<float>(fadeLeft_--) / FADE_FRAMES : 0.0f;
+        out[2 * i] *= gain;
+        out[2 * i + 1] *= gain;
     }
 }
 

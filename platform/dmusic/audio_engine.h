@@ -66,6 +66,8 @@ private:
     void RenderLocked(float* out, int frames);
     void Begin(Playback&& p);
     void Finish(size_t index);
+    void FadeOut();
+    void ApplyFade(float* out, int frames);
     void StopWhere(bool (*match)(const Playback&, uint64_t), uint64_t key);
 
     std::mutex lock_;
@@ -76,6 +78,8 @@ private:
     int soundFont_ = -1;
     std::string soundFontPath_;
     double masterTempo_ = 1.0;
+    int fadeLeft_ = -1;     // frames of a stop's fade left; 0: silent; -1: none
+    long idleFrames_ = 0;   // frames rendered since the last piece ended
     uint64_t nextPlaybackId_ = 1;
     std::vector<Playback> playing_;
     std::deque<Playback> queue_;  // primary pieces waiting behind the playing one

@@ -2,8 +2,7 @@
 // files into segments.
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <vector>
 
 #include "dmusic_objects.h"
@@ -11,6 +10,23 @@
 #include "wide_path.h"
 
 namespace dmusic {
+
+namespace {
+
+// The whole of a regular file; false for anything else or a read error.
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    bytes.resize(got);
+    return true;
+}
+
+}  // namespace
 
 IUnknown* NewLoader() { return new Loader(); }
 
@@ -38,10 +54,8 @@ HRESULT Loader::LoadObjectFromFile(REFGUID classId, REFIID interfaceId, WCHAR* f
     if (!IsEqualGUID(classId, CLSID_DirectMusicSegment)) return REGDB_E_CLASSNOTREG;
 
     std::string path = JoinPath(searchDirectory_, WithSlashes(Utf8FromWide(filePath)));
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return E_FAIL;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, bytes)) return E_FAIL;
     auto song = std::make_shared<MidiSong>();
     if (!ParseMidiFile(bytes.data(), bytes.size(), *song)) return E_FAIL;
 

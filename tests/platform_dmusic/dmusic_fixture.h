@@ -1,0 +1,139 @@
+// A started performance over the open output, rendered by hand, and a
+// folder of MIDI files that the tests write.
+#pragma once
+
+#include <dmusic_test.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "midi_writer.h"
+
+class DmusicFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DmusicTestClearFailures();
+        DmusicTestSetSoundFontPaths(DmusicTestDefaultSoundFontPaths());
+        DmusicTestSetManualRender(true);
+        dir = std::filesystem::temp_directory_path() /
+              ("dmusic_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        ASSERT_GE(CoInitialize(nullptr), 0);
+        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicLoader, nullptr, CLSCTX_INPROC,
+                                   IID_IDirectMusicLoader8, (void**)&loader),
+                  S_OK);
+        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC,
+                                   IID_IDirectMusicPerformance8, (void**)&performance),
+                  S_OK);
+        ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr,
+                                         DMUS_APATH_SHARED_STEREOPLUSREVERB, 64, DMUS_AUDIOF_ALL,
+                                         nullptr),
+                  S_OK);
+        std::u16string wide = Wide(dir.string());
+        ASSERT_EQ(loader->SetSearchDirectory(GUID_DirectMusicAllTypes, wide.data(), FALSE), S_OK);
+    }
+
+    void TearDown() override {
+        for (IDirectMusicSegmentState* s : states) s->Release();
+        for (IDirectMusicSegment8* s : segments) s->Release();
+        if (performance) {
+            performance->CloseDown();
+            performance->Release();
+        }
+        if (loader) loader->Release();
+        CoUninitialize();
+        DmusicTestSetManualRender(false);
+        DmusicTestClearFailures();
+        std::filesystem::remove_all(dir);
+    }
+
+    static std::u16string Wide(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+    // Writes the file into the test's folder and loads it, downloaded.
+    IDirectMusicSegment8* Load(const std::string& name, const std::vector<uint8_t>& bytes) {
+        miditest::Write((dir / name).string(), bytes);
+        IDirectMusicSegment8* segment = nullptr;
+        std::u16string wide = Wide(name);
+        EXPECT_EQ(loader->LoadObjectFromFile(CLSID_DirectMusicSegment, IID_IDirectMusicSegment8,
+                                             wide.data(), (void**)&segment),
+                  S_OK);
+        if (!segment) return nullptr;
+        segments.push_back(segment);
+        EXPECT_EQ(segment->SetParam(GUID_StandardMIDIFile, 0xFFFFFFFF, 0, 0, nullptr), S_OK);
+        EXPECT_EQ(segment->Download(performance), S_OK);
+        return segment;
+    }
+
+    IDirectMusicSegmentState* Play(IDirectMusicSegment8* segment, DWORD flags, DWORD repeats) {
+        segment->SetRepeats(repeats);
+        IDirectMusicSegmentState* state = nullptr;
+        EXPECT_EQ(performance->PlaySegmentEx(segment, nullptr, nullptr, flags, 0, &state, nullptr,
+                                             nullptr),
+                  S_OK);
+        if (state) states.push_back(state);
+        return state;
+    }
+
+    // Renders the output for the seconds given; one float per channel and frame.
+    static std::vector<float> Render(double seconds) {
+        return DmusicTestRender(static_cast<int>(std::lround(seconds * 44100)));
+    }
+
+    // The loudest sample in a time range of a rendering.
+    static float Peak(const std::vector<float>& audio, double from, double to) {
+        size_t a = 2 * static_cast<size_t>(from * 44100), b = 2 * static_cast<size_t>(to * 44100);
+        float peak = 0;
+        for (size_t i = a; i < b && i < audio.size(); ++i) peak = std::max(peak, std::fabs(audio[i]));
+        return peak;
+    }
+
+    // The first frame louder than the threshold, or -1.
+    static long Onset(const std::vector<float>& audio, float threshold = 1e-3f) {
+        for (size_t i = 0; i < audio.size(); ++i)
+            if (std::fabs(audio[i]) > threshold) return static_cast<long>(i / 2);
+        return -1;
+    }
+
+    // The times (seconds) at which the output jumps above the threshold: the
+    // strokes of a sharp sound such as a wood block.
+    static std::vector<double> Hits(const std::vector<float>& audio, float threshold = 0.15f) {
+        std::vector<double> hits;
+        long last = -44100;
+        for (size_t i = 0; i < audio.size(); ++i) {
+            long frame = static_cast<long>(i / 2);
+            if (std::fabs(audio[i]) > threshold && frame - last > 4410) {
+                hits.push_back(frame / 44100.0);
+                last = frame;
+            } else if (std::fabs(audio[i]) > threshold) {
+                last = frame;
+            }
+        }
+        return hits;
+    }
+
+    std::filesystem::path dir;
+    IDirectMusicLoader8* loader = nullptr;
+    IDirectMusicPerformance8* performance = nullptr;
+    std::vector<IDirectMusicSegment8*> segments;
+    std::vector<IDirectMusicSegmentState*> states;
+};
+
+// What counts as sound, and as silence, in a rendering.
+constexpr float AUDIBLE = 1e-2f;
+constexpr float SILENT = 1e-5f;
+
+// Hits land within this many seconds of their time: the synthesizer starts
+// notes on blocks of 64 frames, and the stroke needs a moment to rise.
+constexpr double HIT_TOLERANCE = 0.004;
+
+MATCHER_P(HitsAt, expected, "") {
+    if (arg.size() != expected.size()) return false;
+    for (size_t i = 0; i < arg.size(); ++i)
+        if (std::fabs(arg[i] - expected[i]) > HIT_TOLERANCE) return false;
+    return true;
+}
