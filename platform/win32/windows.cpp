@@ -57,6 +57,20 @@ void ApplyDecorations(WindowRecord& rec) {
     SDL_SetWindowResizable(rec.sdl, (rec.style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
 }
 
+// A window manager reports the frame of a newly shown or newly framed window
+// a moment later; wait briefly for it, so that the first measurement of the
+// window rectangle includes the frame.
+void AwaitFrameExtents(WindowRecord& rec) {
+    if (!WantsFrame(rec.style) || extentsFaked) return;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        SDL_PumpEvents();
+        Borders b;
+        if (SDL_GetWindowBordersSize(rec.sdl, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
+        if (b.top || b.left || b.bottom || b.right) return;
+        SDL_Delay(2);
+    }
+}
+
 // Places the window by its outer rectangle (frame included), as Windows does.
 void PlaceOuter(WindowRecord& rec, bool move, int x, int y, bool size, int cx, int cy) {
     Borders b = BordersOf(rec);
@@ -162,6 +176,8 @@ bool PlatformEnsureVideo() {
         return false;
     }
     videoReady = true;
+    // Keys arrive as key messages only; no input method should catch them.
+    SDL_StopTextInput();
     ApplyCursor();  // the cursor counter may have moved before there was a display
     return true;
 }
@@ -230,6 +246,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!created) return nullptr;
     if (style & WS_VISIBLE) {
         SetShown(*created, true);
+        AwaitFrameExtents(*created);
         PlaceOuter(*created, true, x, y, true, width, height);
     }
     return handle;
@@ -240,6 +257,7 @@ BOOL ShowWindow(HWND window, int showCommand) {
     if (!rec) return FALSE;
     BOOL wasVisible = (rec->style & WS_VISIBLE) ? TRUE : FALSE;
     SetShown(*rec, showCommand != SW_HIDE);
+    if (!wasVisible && showCommand != SW_HIDE) AwaitFrameExtents(*rec);
     return wasVisible;
 }
 
@@ -300,7 +318,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
         if (insertAfter == HWND_TOPMOST) SDL_SetWindowAlwaysOnTop(rec->sdl, SDL_TRUE);
         if (insertAfter == HWND_NOTOPMOST) SDL_SetWindowAlwaysOnTop(rec->sdl, SDL_FALSE);
     }
-    if (flags & SWP_SHOWWINDOW) SetShown(*rec, true);
+    if ((flags & SWP_SHOWWINDOW) && !(rec->style & WS_VISIBLE)) {
+        SetShown(*rec, true);
+        AwaitFrameExtents(*rec);
+    }
     if (flags & SWP_HIDEWINDOW) SetShown(*rec, false);
     PlaceOuter(*rec, !(flags & SWP_NOMOVE), x, y, !(flags & SWP_NOSIZE), cx, cy);
     return TRUE;
@@ -325,9 +346,11 @@ LONG_PTR SetWindowLong(HWND window, int index, LONG_PTR newLong) {
     case GWL_STYLE: {
         DWORD style = static_cast<DWORD>(newLong);
         bool show = (style & WS_VISIBLE) != 0;
+        bool hadFrame = WantsFrame(rec->style);
         rec->style = style;
         ApplyDecorations(*rec);
         if (show != IsShown(rec->sdl)) SetShown(*rec, show);
+        if (show && !hadFrame) AwaitFrameExtents(*rec);
         break;
     }
     case GWL_EXSTYLE: rec->exStyle = static_cast<DWORD>(newLong); break;
