@@ -7,6 +7,8 @@
 #include "d3d_test.h"
 #include "device.h"
 #include "dmusic_test.h"
+#include "graphics_state.h"
+#include "main_window_proc.h"
 #include "win32_test.h"
 #include "win_main.h"
 
@@ -37,8 +39,13 @@ void ShellTest::SetUp() {
     D3DTestResetAll();
     DmusicTestClearFailures();
     ResetScriptedScene();
+    // As at program start: WinMain runs many times in one test process, and
+    // a run may have ended in full screen.
     mainWindow = nullptr;
     appInstance = nullptr;
+    isFullscreen = 0;
+    mouseX = 0;
+    mouseY = 0;
 }
 
 void ShellTest::TearDown() {

@@ -111,7 +111,9 @@ TEST_F(ShellTest, NormalRunStartsInItsWindowAndEndsWithEscape) {
             EXPECT_EQ(TextFontHeight(), GAME_FONT_HEIGHT);
             EXPECT_TRUE(D3DTestInScene(GetDevice()));
         }
-        if (frame == 2) EXPECT_EQ(D3DTestPresentCount(GetDevice()), 1);
+        if (frame == 2) {
+            EXPECT_EQ(D3DTestPresentCount(GetDevice()), 1);
+        }
         if (frame == 3) TypeKey(VK_ESCAPE);
     };
 

@@ -119,6 +119,20 @@ e2e_screenshot() {
     e2e_note "screenshot $OUT_DIR/$name.png"
 }
 
+# Photographs the window into $OUT_DIR/<name>.png once something is drawn in
+# it (the first frames come after the pictures, fonts and music are loaded).
+e2e_screenshot_drawn() {
+    local wid=$1 name=$2 timeout=${3:-15}
+    local deadline=$((SECONDS + timeout))
+    while :; do
+        import -window "$wid" "$OUT_DIR/$name.png"
+        awk -v s="$(e2e_lit_share "$name" 0 0 640 480)" 'BEGIN {exit !(s > 0.001)}' && break
+        [ $SECONDS -lt $deadline ] || e2e_fail "nothing drawn in the window within ${timeout}s"
+        sleep 0.1
+    done
+    e2e_note "screenshot $OUT_DIR/$name.png"
+}
+
 # The share (0..1) of pixels in the rectangle whose brightest channel exceeds
 # the threshold (0..255): how much is drawn there on the black background.
 e2e_lit_share() {
@@ -170,3 +184,46 @@ e2e_setup() {
     export XDG_RUNTIME_DIR=$LOCK_DIR
     trap 'e2e_stop_all; rm -rf "$LOCK_DIR"' EXIT
 }
+
+# The share (0..1) of pixels in the rectangle that match an ImageMagick fx
+# test on r, g, b (0..1), e.g. "r>0.7 && g>0.7 && b<0.3" for yellow.
+e2e_colour_share() {
+    local image=$1 x=$2 y=$3 w=$4 h=$5 test=$6
+    convert "$OUT_DIR/$image.png" -crop "${w}x${h}+${x}+${y}" +repage \
+        -fx "($test) ? 1 : 0" -format '%[fx:mean]' info:
+}
+
+# Fails unless the share of pixels of the colour in the rectangle is within
+# [min, max].
+e2e_expect_colour() {
+    local what=$1 image=$2 x=$3 y=$4 w=$5 h=$6 test=$7 min=$8 max=${9:-1}
+    local share
+    share=$(e2e_colour_share "$image" "$x" "$y" "$w" "$h" "$test")
+    e2e_note "$what: share $share of ($test) in ${w}x${h}+${x}+${y} of $image (expected $min..$max)"
+    awk -v s="$share" -v lo="$min" -v hi="$max" 'BEGIN {exit !(s >= lo && s <= hi)}' ||
+        e2e_fail "$what: share $share outside $min..$max"
+}
+
+# The share (0..1) of pixels of the rectangle that differ (by more than 10 %)
+# between two screenshots.
+e2e_changed_share() {
+    local a=$1 b=$2 x=$3 y=$4 w=$5 h=$6 count
+    count=$(compare -metric AE -fuzz 10% \
+        <(convert "$OUT_DIR/$a.png" -crop "${w}x${h}+${x}+${y}" +repage png:-) \
+        <(convert "$OUT_DIR/$b.png" -crop "${w}x${h}+${x}+${y}" +repage png:-) null: 2>&1 || true)
+    awk -v c="$count" -v n=$((w * h)) 'BEGIN {printf "%.6f\n", c / n}'
+}
+
+# Fails unless at least the given share of the rectangle changed between the
+# two screenshots.
+e2e_expect_changed() {
+    local what=$1 a=$2 b=$3 x=$4 y=$5 w=$6 h=$7 min=$8 share
+    share=$(e2e_changed_share "$a" "$b" "$x" "$y" "$w" "$h")
+    e2e_note "$what: $share of ${w}x${h}+${x}+${y} changed from $a to $b (expected at least $min)"
+    awk -v s="$share" -v lo="$min" 'BEGIN {exit !(s >= lo)}' || e2e_fail "$what: only $share changed"
+}
+
+# Colour tests for the texts' colours.
+WHITE="r>0.6 && g>0.6 && b>0.6"
+YELLOW="r>0.6 && g>0.6 && b<0.35"
+CYAN="r<0.35 && g>0.6 && b>0.6"

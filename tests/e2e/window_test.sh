@@ -11,8 +11,15 @@ first=$GAME_PID
 wid=$(e2e_wait_window "$first" Tidemark)
 e2e_note "window $wid"
 
-read -r width height < <(e2e_client_size "$wid")
-[ "$width" = 640 ] && [ "$height" = 480 ] || e2e_fail "client area ${width}x${height}, expected 640x480"
+# Created with no size, the window gets its client area once the graphics
+# start.
+deadline=$((SECONDS + 10))
+while :; do
+    read -r width height < <(e2e_client_size "$wid")
+    [ "$width" = 640 ] && [ "$height" = 480 ] && break
+    [ $SECONDS -lt $deadline ] || e2e_fail "client area ${width}x${height}, expected 640x480"
+    sleep 0.05
+done
 
 # Centred on the 1024 x 768 screen; without a window manager there is no frame.
 e2e_expect_centred() {
@@ -23,8 +30,7 @@ e2e_expect_centred() {
 }
 e2e_expect_centred
 
-sleep 0.5
-e2e_screenshot "$wid" window
+e2e_screenshot_drawn "$wid" window
 [ "$(identify -format '%wx%h' "$OUT_DIR/window.png")" = 640x480 ] || e2e_fail "screenshot size"
 
 # A second copy while the first runs: ends at once, status 0, no window, no
