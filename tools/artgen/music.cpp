@@ -133,7 +133,7 @@ void PutBe(Bytes& out, uint32_t v, int bytes) {
 
 std::vector<uint8_t> Meta(uint8_t type, const std::vector<uint8_t>& payload) {
   std::vector<uint8_t> d{0xFF, type, static_cast<uint8_t>(payload.size())};
-  d.insert(d.end(), payload.begin(), payload.end());
+  for (uint8_t b : payload) d.push_back(b);
   return d;
 }
 
