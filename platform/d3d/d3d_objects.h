@@ -178,10 +178,12 @@ private:
     void ApplyDisplayMode();
     void PaceFrame();
     void UnbindTextures();
+    SDL_Texture* WhiteTexel();
 
     std::vector<Texture*> textures;
     std::vector<Font*> fonts;
     std::vector<SDL_Vertex> geometry;
+    SDL_Texture* whiteTexel = nullptr;
     uint64_t lastPresentTicks = 0;
 };
 

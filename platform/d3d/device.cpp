@@ -37,6 +37,7 @@ Device::~Device() {
     for (Font* font : fonts) font->Detach();
     // Releasing the device also ends full-screen display.
     if (!parameters.Windowed) SDL_SetWindowFullscreen(window, 0);
+    if (whiteTexel) SDL_DestroyTexture(whiteTexel);
     SDL_DestroyTexture(backBuffer);
     SDL_DestroyRenderer(renderer);
 }

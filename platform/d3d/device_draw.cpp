@@ -107,6 +107,15 @@ bool AxisAlignedQuad(const Corner* c, Corner* topLeft, Corner* bottomRight) {
 
 }  // namespace
 
+SDL_Texture* Device::WhiteTexel() {
+    if (!whiteTexel) {
+        whiteTexel = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        uint32_t white = 0xFFFFFFFFu;
+        if (whiteTexel) SDL_UpdateTexture(whiteTexel, nullptr, &white, 4);
+    }
+    return whiteTexel;
+}
+
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
     HRESULT result = D3D_OK;
     VertexLayout layout;
@@ -225,16 +234,14 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
             emit(0), emit(t + 1), emit(t + 2);
         }
     }
-    SDL_Texture* sdl = nullptr;
-    if (texture) {
-        sdl = blend == Blend::OneOne ? texture->AlphaOne() : texture->Plain();
-        if (!sdl) return D3DERR_INVALIDCALL;
-        SDL_SetTextureBlendMode(sdl, SdlBlend(blend));
-        SDL_SetTextureColorMod(sdl, 255, 255, 255);
-        SDL_SetTextureAlphaMod(sdl, 255);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer, SdlBlend(blend));
-    }
+    // Untextured triangles take a white texel: SDL's software triangles blend
+    // textured ones in every mode.
+    SDL_Texture* sdl = texture ? (blend == Blend::OneOne ? texture->AlphaOne() : texture->Plain())
+                               : WhiteTexel();
+    if (!sdl) return D3DERR_INVALIDCALL;
+    SDL_SetTextureBlendMode(sdl, SdlBlend(blend));
+    SDL_SetTextureColorMod(sdl, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdl, 255);
     SDL_RenderGeometry(renderer, sdl, geometry.data(), (int)geometry.size(), nullptr, 0);
     return D3D_OK;
 }
