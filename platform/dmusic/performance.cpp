@@ -27,7 +27,6 @@ HRESULT Performance::InitAudio(IDirectMusic** directMusic, IDirectSound** direct
     if (!engine) return E_FAIL;
     engine_ = engine;
     engine_->SetMasterTempo(masterTempo_);
-    defaultPath_ = new AudioPath(engine_);
     return S_OK;
 }
 
@@ -35,7 +34,9 @@ HRESULT Performance::GetDefaultAudioPath(IDirectMusicAudioPath8** audioPath) {
     if (!audioPath) return E_POINTER;
     *audioPath = nullptr;
     if (InjectedFailure(DMUSIC_TEST_GET_DEFAULT_AUDIO_PATH)) return E_FAIL;
-    if (!defaultPath_) return E_FAIL;
+    if (!engine_) return E_FAIL;
+    // Made when first asked for; the performance keeps one reference.
+    if (!defaultPath_) defaultPath_ = new AudioPath(engine_);
     defaultPath_->AddRef();
     *audioPath = defaultPath_;
     return S_OK;
@@ -68,7 +69,7 @@ HRESULT Performance::StopEx(IUnknown* objectToStop, int64_t, DWORD) {
         engine_->StopSegment(segment->Id());
     } else if (SegmentState* state = AsSegmentState(objectToStop)) {
         engine_->StopPlayback(state->PlaybackId());
-    } else if (AsAudioPath(objectToStop) == defaultPath_) {
+    } else if (AsAudioPath(objectToStop) && AsAudioPath(objectToStop) == defaultPath_) {
         engine_->StopAll();  // everything plays on the one path
     } else {
         return E_INVALIDARG;

@@ -44,7 +44,10 @@ HRESULT Segment::Download(IUnknown* audioPath) {
 
 HRESULT Segment::Unload(IUnknown* audioPath) {
     std::shared_ptr<AudioEngine> engine = TargetEngine(audioPath);
-    if (!engine || !engine->IsOpen() || !downloaded_) return E_FAIL;
+    if (!engine || !engine->IsOpen()) return E_FAIL;
+    // Without its instruments the piece cannot go on: its plays end here.
+    engine->StopSegment(id_);
+    if (!downloaded_) return E_FAIL;
     downloaded_ = false;
     return S_OK;
 }

@@ -56,6 +56,7 @@ struct IDirectMusicSegment8 : IUnknown {
                              void* param) = 0;
     // Readies the instruments on the performance (or audio path) given.
     virtual HRESULT Download(IUnknown* audioPath) = 0;
+    // Takes the instruments back; the segment stops playing there.
     virtual HRESULT Unload(IUnknown* audioPath) = 0;
     // Plays repeats + 1 times; DMUS_SEG_REPEAT_INFINITE without end.
     virtual HRESULT SetRepeats(DWORD repeats) = 0;
