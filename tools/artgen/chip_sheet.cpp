@@ -29,7 +29,7 @@ float WaveMark(Vec2 p, Vec2 c) {
 
 Rgb Water(Vec2 p, const WaterTone& tone) {
   Rgb c = tone.base;
-  // A gentle swell across the cell; it is symmetric so neighbouring cells meet.
+  // A gentle swell; its period divides the cell, so neighbouring cells meet.
   float swell = 0.5f + 0.5f * std::sin((p.x + p.y) * 3.14159265f / 16.0f);
   c = Mix(c, Scale(tone.base, 1.08f), swell * 0.5f);
   float mark = std::min(WaveMark(p, {10.0f, 10.0f}), WaveMark(p, {22.0f, 23.0f}));
