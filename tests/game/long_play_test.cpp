@@ -229,7 +229,8 @@ protected:
         while (gameState.scene == SCENE_ENEMY_DEPLOY) Frame();
         EXPECT_EQ(gameState.scene, SCENE_BATTLE);
         int shots = 0;
-        while (gameState.scene == SCENE_BATTLE && frames < 2000000) {
+        const long limit = frames + 100000;  // some twenty times the longest game
+        while (gameState.scene == SCENE_BATTLE && frames < limit) {
             const GameState& g = gameState;
             const bool playersMove = g.turn == TURN_PLAYER && g.splashActive == 0 &&
                                      g.shotLanded == 0 && g.shotResult == SHOT_NONE;

@@ -92,7 +92,6 @@ TEST_F(PlacementTest, FleetOfOneEndsAtTheFirstVAndThatFrameShowsNoneLeft) {
     EXPECT_TRUE(shipDrawn);
 
     RunFrame(0.016f);
-    EXPECT_GE(gameState.enemyShipCount, 0);
     EXPECT_NE(recorder.TextAt(439, 287), nullptr) << "the deployment scene runs next";
 }
 
@@ -110,17 +109,11 @@ TEST_F(PlacementTest, TextsFollowTheBoardInOrder) {
                        {"Vキー ・・・ 戦艦配置", 266, 416, 0xFFFFFFFF},
                        {"Qキー ・・・ タイトル画面へ", 266, 440, 0xFFFFFFFF},
                    }));
-    // Drawn over the board: no picture comes after the scene's own texts.
-    ASSERT_FALSE(recorder.draws.empty());
-    int lastSprite = -1;
-    for (size_t i = 0; i < recorder.draws.size(); ++i)
-        if (!recorder.draws[i].isText) lastSprite = (int)i;
-    const TextDraw* first = recorder.TextAt(423, 271);
-    ASSERT_NE(first, nullptr);
-    int firstOwn = -1;
-    for (size_t i = 0; i < recorder.draws.size(); ++i)
-        if (recorder.draws[i].isText && recorder.draws[i].text == own[0]) firstOwn = (int)i;
-    EXPECT_GT(firstOwn, lastSprite);
+    // Drawn over the board: the scene's texts are the last six draws.
+    const std::vector<DrawCall>& draws = recorder.draws;
+    ASSERT_GT(draws.size(), 6u);
+    for (size_t i = draws.size() - 6; i < draws.size(); ++i) EXPECT_TRUE(draws[i].isText);
+    EXPECT_FALSE(recorder.Sprites().empty()) << "the board is drawn";
 }
 
 TEST_F(PlacementTest, QLeavesThroughTheResetAlsoInTheFrameThatCompletesTheFleet) {
