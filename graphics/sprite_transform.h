@@ -22,7 +22,7 @@ struct SpriteTransform {
 extern SpriteTransform spriteTransform;
 
 // The nearest 32-bit float to 3.14 / 180.
-constexpr float DEG_TO_RAD = 3.14f / 180.0f;
+constexpr float DEG_TO_RAD = (float)(3.14 / 180.0);
 
 enum { SPRITE_FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1 };
 

@@ -1,0 +1,300 @@
+// The display device: start-up states and window sizing, start-up failures,
+// shut-down after a partial start, the display-mode switch and lighting.
+#include "graphics_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+// The cursor's display counter, read without changing it.
+int CursorCount() {
+    int count = ShowCursor(TRUE);
+    ShowCursor(FALSE);
+    return count - 1;
+}
+
+RECT WindowRect() {
+    RECT r{};
+    GetWindowRect(mainWindow, &r);
+    return r;
+}
+
+RECT ClientRect() {
+    RECT r{};
+    GetClientRect(mainWindow, &r);
+    return r;
+}
+
+RECT DesktopRect() {
+    RECT r{};
+    GetWindowRect(GetDesktopWindow(), &r);
+    return r;
+}
+
+// Client 640 x 480, the window placed at the halves of the free desktop
+// space, remainder dropped.
+void ExpectClientSizedAndCentred() {
+    RECT c = ClientRect(), w = WindowRect(), d = DesktopRect();
+    EXPECT_EQ(c.right - c.left, 640);
+    EXPECT_EQ(c.bottom - c.top, 480);
+    int width = w.right - w.left, height = w.bottom - w.top;
+    EXPECT_EQ(w.left, (d.right - d.left - width) / 2);
+    EXPECT_EQ(w.top, (d.bottom - d.top - height) / 2);
+}
+
+class StartupTest : public GraphicsTest {
+protected:
+    bool StartGraphics() const override { return false; }
+};
+
+TEST_F(StartupTest, InitGraphicsSetsTheDrawingStatesAndTheWindowedDevice) {
+    // A frame wider at the top than at the sides, as window managers draw it.
+    Win32TestSetFrameExtents(27, 3, 5, 3);
+    ASSERT_EQ(InitGraphics(mainWindow), 1);
+    ASSERT_NE(d3dDevice, nullptr);
+    EXPECT_EQ(GetDevice(), d3dDevice);
+    EXPECT_EQ(IsFullscreen(), 0);
+
+    struct { D3DTEXTURESTAGESTATETYPE type; DWORD value; } stages[] = {
+        {D3DTSS_COLOROP, D3DTOP_MODULATE}, {D3DTSS_COLORARG1, D3DTA_TEXTURE},
+        {D3DTSS_COLORARG2, D3DTA_DIFFUSE}, {D3DTSS_ALPHAOP, D3DTOP_MODULATE},
+        {D3DTSS_ALPHAARG1, D3DTA_TEXTURE}, {D3DTSS_ALPHAARG2, D3DTA_DIFFUSE}};
+    for (const auto& s : stages)
+        EXPECT_EQ(D3DTestTextureStageState(d3dDevice, 0, s.type), s.value) << s.type;
+    EXPECT_EQ(D3DTestRenderState(d3dDevice, D3DRS_ZENABLE), (DWORD)D3DZB_TRUE);
+    EXPECT_EQ(D3DTestRenderState(d3dDevice, D3DRS_ZWRITEENABLE), (DWORD)TRUE);
+    D3DVIEWPORT8 v = D3DTestViewport(d3dDevice);
+    EXPECT_EQ(v.X, 0u);
+    EXPECT_EQ(v.Y, 0u);
+    EXPECT_EQ(v.Width, 640u);
+    EXPECT_EQ(v.Height, 480u);
+    EXPECT_EQ(v.MinZ, 0.0f);
+    EXPECT_EQ(v.MaxZ, 1.0f);
+
+    D3DPRESENT_PARAMETERS p = D3DTestPresentParameters(d3dDevice);
+    EXPECT_EQ(p.BackBufferWidth, 640u);
+    EXPECT_EQ(p.BackBufferHeight, 480u);
+    EXPECT_TRUE(p.Windowed);
+    EXPECT_TRUE(p.EnableAutoDepthStencil);
+    EXPECT_EQ(p.AutoDepthStencilFormat, D3DFMT_D16);
+    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(p.hDeviceWindow, mainWindow);
+    ASSERT_EQ(D3DTestCreateAttempts().size(), 1u);
+    EXPECT_EQ(D3DTestCreateAttempts()[0].type, D3DDEVTYPE_HAL);
+    EXPECT_EQ(D3DTestCreateAttempts()[0].behaviour, (DWORD)D3DCREATE_HARDWARE_VERTEXPROCESSING);
+
+    ExpectClientSizedAndCentred();
+    RECT w = WindowRect();
+    EXPECT_EQ(w.right - w.left, 640 + 6);
+    EXPECT_EQ(w.bottom - w.top, 480 + 32);
+
+    ASSERT_NE(textFont, nullptr);
+    EXPECT_EQ(D3DTestFontCellHeight(textFont), 20);
+    EXPECT_EQ(spriteTransform.scaleX, 1.0f);
+    EXPECT_EQ(spriteTransform.color, 0xFFFFFFFFu);
+    for (const TextureSlot& slot : textureSlots) EXPECT_EQ(slot.texture, nullptr);
+}
+
+// The windowed device takes the desktop's format, whatever it is.
+TEST_F(StartupTest, TheStartDeviceTakesTheDesktopFormat) {
+    D3DTestSetDisplayFormat(D3DFMT_R5G6B5);
+    ASSERT_EQ(InitGraphics(mainWindow), 1);
+    EXPECT_EQ(D3DTestPresentParameters(d3dDevice).BackBufferFormat, D3DFMT_R5G6B5);
+}
+
+TEST_F(StartupTest, LightingIsPreparedButLeftOff) {
+    ASSERT_EQ(InitGraphics(mainWindow), 1);
+    EXPECT_EQ(D3DTestRenderState(d3dDevice, D3DRS_LIGHTING), (DWORD)FALSE);
+    EXPECT_EQ(D3DTestRenderState(d3dDevice, D3DRS_SHADEMODE), (DWORD)D3DSHADE_GOURAUD);
+    EXPECT_EQ(D3DTestRenderState(d3dDevice, D3DRS_SPECULARENABLE), (DWORD)FALSE);
+    EXPECT_EQ(D3DTestRenderState(d3dDevice, D3DRS_NORMALIZENORMALS), (DWORD)TRUE);
+    D3DLIGHT8 light{};
+    ASSERT_TRUE(D3DTestLight(d3dDevice, 0, &light));
+    EXPECT_TRUE(D3DTestLightEnabled(d3dDevice, 0));
+    EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
+    const float diffuse[] = {light.Diffuse.r, light.Diffuse.g, light.Diffuse.b, light.Diffuse.a};
+    const float ambient[] = {light.Ambient.r, light.Ambient.g, light.Ambient.b, light.Ambient.a};
+    const float wantDiffuse[] = {1.0f, 1.0f, 1.0f, 0.0f}, wantAmbient[] = {0.5f, 0.5f, 0.5f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(diffuse[i], wantDiffuse[i]);
+        EXPECT_EQ(ambient[i], wantAmbient[i]);
+    }
+    EXPECT_EQ(light.Specular.r, 0.0f);
+    EXPECT_EQ(light.Direction.z, 1.0f);
+    EXPECT_EQ(light.Range, 0.0f);
+    D3DMATERIAL8 m = D3DTestMaterial(d3dDevice);
+    EXPECT_EQ(m.Diffuse.r, 1.0f);
+    EXPECT_EQ(m.Diffuse.a, 0.0f);
+    EXPECT_EQ(m.Ambient.b, 0.5f);
+    EXPECT_EQ(m.Ambient.a, 0.0f);
+    EXPECT_EQ(m.Emissive.g, 0.0f);
+    EXPECT_EQ(m.Power, 0.0f);
+
+    struct { int mode; DWORD lighting; } modes[] = {{1, TRUE}, {2, FALSE}, {-1, FALSE}, {0, TRUE}, {7, FALSE}};
+    for (const auto& c : modes) {
+        SetLighting(c.mode);
+        EXPECT_EQ(D3DTestRenderState(d3dDevice, D3DRS_LIGHTING), c.lighting) << "mode " << c.mode;
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    void (*inject)();
+    size_t createAttempts;
+};
+
+class StartupFailureTest : public StartupTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// Every failure gives 0, and ShutdownGraphics then frees whatever was made.
+TEST_P(StartupFailureTest, FailsAndShutsDownCleanly) {
+    GetParam().inject();
+    EXPECT_EQ(InitGraphics(mainWindow), 0);
+    EXPECT_EQ(d3dDevice, nullptr);
+    EXPECT_EQ(textFont, nullptr);
+    EXPECT_EQ(D3DTestCreateAttempts().size(), GetParam().createAttempts);
+    ShutdownGraphics();
+    EXPECT_EQ(D3DTestLiveObjects(), baseline);
+    ShutdownGraphics();  // twice is harmless
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StartupFailureTest,
+    ::testing::Values(
+        FailureCase{"NoDirect3D", [] { D3DTestFailDirect3DCreate(true); }, 0},
+        FailureCase{"NoDisplayMode", [] { D3DTestFailDisplayMode(true); }, 0},
+        FailureCase{"NoDevice",
+                    [] {
+                        D3DTestFailCreateDevice(D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING, true);
+                        D3DTestFailCreateDevice(D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING, true);
+                    },
+                    2}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, SoftwareVertexProcessingIsTheSecondTry) {
+    D3DTestFailCreateDevice(D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING, true);
+    ASSERT_EQ(InitGraphics(mainWindow), 1);
+    ASSERT_EQ(D3DTestCreateAttempts().size(), 2u);
+    EXPECT_EQ(D3DTestCreateAttempts()[1].type, D3DDEVTYPE_HAL);
+    EXPECT_EQ(D3DTestCreateAttempts()[1].behaviour, (DWORD)D3DCREATE_SOFTWARE_VERTEXPROCESSING);
+    EXPECT_NE(d3dDevice, nullptr);
+}
+
+TEST_F(StartupTest, ShutdownReleasesSlotTexturesFontDeviceAndDirect3D) {
+    ASSERT_EQ(InitGraphics(mainWindow), 1);
+    ASSERT_TRUE(WriteBmp(ImagePath("a.bmp"), 2, 2, std::vector<uint32_t>(4, 0xFF123456)));
+    ASSERT_EQ(LoadTextureSlot(7, "Images/a.bmp", 0xFF00FF00), 1);
+    ASSERT_EQ(LoadTextureSlot(99, "Images/a.bmp", 0xFF00FF00), 1);
+    ShutdownGraphics();
+    EXPECT_EQ(textureSlots[7].texture, nullptr);
+    EXPECT_EQ(textureSlots[99].texture, nullptr);
+    EXPECT_EQ(textFont, nullptr);
+    EXPECT_EQ(d3dDevice, nullptr);
+    EXPECT_EQ(D3DTestLiveObjects(), baseline);
+}
+
+class SwitchTest : public GraphicsTest {};
+
+TEST_F(SwitchTest, SwitchGoesFullScreenAndComesBackToTheCentredWindow) {
+    LONG_PTR startStyle = GetWindowLong(mainWindow, GWL_STYLE);
+    int cursor = CursorCount();
+    ASSERT_TRUE(WriteBmp(ImagePath("a.bmp"), 2, 2, std::vector<uint32_t>(4, 0xFF123456)));
+    ASSERT_EQ(LoadTextureSlot(5, "Images/a.bmp", 0xFF00FF00), 1);
+    IDirect3DTexture8* texture = textureSlots[5].texture;
+    IDirect3DDevice8* device = d3dDevice;
+    CreateTextFont(16);
+
+    SwitchDisplayMode();
+    EXPECT_EQ(IsFullscreen(), 1);
+    EXPECT_EQ(d3dDevice, device);  // reset, not made anew
+    EXPECT_EQ(D3DTestResetCount(d3dDevice), 1);
+    D3DPRESENT_PARAMETERS p = D3DTestPresentParameters(d3dDevice);
+    EXPECT_FALSE(p.Windowed);
+    EXPECT_EQ(p.BackBufferFormat, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(p.BackBufferWidth, 640u);
+    EXPECT_EQ(p.AutoDepthStencilFormat, D3DFMT_D16);
+    EXPECT_TRUE(D3DTestWindowFullscreen(d3dDevice));
+    EXPECT_EQ((DWORD)GetWindowLong(mainWindow, GWL_STYLE), (DWORD)WS_VISIBLE);
+    EXPECT_EQ(CursorCount(), cursor - 1);
+    ASSERT_NE(textFont, nullptr);
+    EXPECT_EQ(D3DTestFontCellHeight(textFont), 20);
+    // The managed texture lives on through the reset.
+    EXPECT_EQ(textureSlots[5].texture, texture);
+    EXPECT_EQ(D3DTestTexel(texture, 1, 1), 0xFF123456u);
+
+    SwitchDisplayMode();
+    EXPECT_EQ(IsFullscreen(), 0);
+    EXPECT_EQ(D3DTestResetCount(d3dDevice), 2);
+    EXPECT_TRUE(D3DTestPresentParameters(d3dDevice).Windowed);
+    EXPECT_EQ(D3DTestPresentParameters(d3dDevice).BackBufferFormat, D3DFMT_X8R8G8B8);
+    EXPECT_FALSE(D3DTestWindowFullscreen(d3dDevice));
+    EXPECT_EQ(GetWindowLong(mainWindow, GWL_STYLE), startStyle);
+    EXPECT_EQ(CursorCount(), cursor);
+    ExpectClientSizedAndCentred();
+    ASSERT_NE(textFont, nullptr);
+    EXPECT_EQ(D3DTestFontCellHeight(textFont), 20);
+}
+
+// On a 16-bit desktop the reset still asks for X8R8G8B8, which a windowed
+// device refuses; nothing is reported and the rest of the switch happens.
+TEST_F(SwitchTest, ARefusedResetStillSwitchesStyleCursorAndFont) {
+    LONG_PTR startStyle = GetWindowLong(mainWindow, GWL_STYLE);
+    int cursor = CursorCount();
+    SwitchDisplayMode();
+    ASSERT_EQ(D3DTestResetCount(d3dDevice), 1);
+
+    D3DTestSetDisplayFormat(D3DFMT_R5G6B5);
+    SwitchDisplayMode();
+    EXPECT_EQ(D3DTestResetCount(d3dDevice), 1);  // refused
+    EXPECT_EQ(IsFullscreen(), 0);
+    EXPECT_EQ(GetWindowLong(mainWindow, GWL_STYLE), startStyle);
+    EXPECT_EQ(CursorCount(), cursor);
+    EXPECT_NE(textFont, nullptr);
+
+    D3DTestSetDisplayFormat(D3DFMT_UNKNOWN);
+    D3DTestFailReset(true);
+    SwitchDisplayMode();
+    EXPECT_EQ(IsFullscreen(), 1);
+    EXPECT_EQ((DWORD)GetWindowLong(mainWindow, GWL_STYLE), (DWORD)WS_VISIBLE);
+    EXPECT_EQ(CursorCount(), cursor - 1);
+    EXPECT_NE(textFont, nullptr);
+    D3DTestFailReset(false);
+    SwitchDisplayMode();  // a later switch resets successfully
+    EXPECT_EQ(D3DTestResetCount(d3dDevice), 2);
+    EXPECT_TRUE(D3DTestPresentParameters(d3dDevice).Windowed);
+}
+
+// The desktop is read anew at each return, the frame extents only once.
+TEST_F(SwitchTest, TheReturnUsesTheFrameMeasuredAtStartUp) {
+    RECT before = WindowRect();
+    Win32TestSetFrameExtents(40, 10, 10, 10);  // a new theme after start-up
+    SwitchDisplayMode();
+    SwitchDisplayMode();
+    RECT after = WindowRect();
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+}
+
+TEST_F(SwitchTest, ResetDeviceMakesTheDeviceWhenThereIsNone) {
+    d3dDevice->Release();
+    d3dDevice = nullptr;
+    D3DTestFailCreateDevice(D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING, true);
+    D3DTestFailCreateDevice(D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING, true);
+    size_t before = D3DTestCreateAttempts().size();
+    EXPECT_TRUE(ResetDevice());
+    ASSERT_EQ(D3DTestCreateAttempts().size(), before + 3);
+    EXPECT_EQ(D3DTestCreateAttempts().back().type, D3DDEVTYPE_REF);
+    EXPECT_NE(d3dDevice, nullptr);
+
+    d3dDevice->Release();
+    d3dDevice = nullptr;
+    D3DTestFailCreateDevice(D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING, true);
+    EXPECT_FALSE(ResetDevice());
+    EXPECT_EQ(d3dDevice, nullptr);
+}
+
+TEST_F(SwitchTest, PresentFrameShowsTheBackBuffer) {
+    EXPECT_EQ(PresentFrame(), D3D_OK);
+    EXPECT_EQ(D3DTestPresentCount(d3dDevice), 1);
+}
+
+}  // namespace
