@@ -69,8 +69,13 @@ std::shared_ptr<AudioEngine> AudioEngine::Open() {
     // The engine's own lock guards every call into the synthesizer.
     fluid_settings_setint(e->settings_, "synth.threadsafe-api", 0);
     fluid_settings_setnum(e->settings_, "synth.gain", 0.5);
+    // Music under a game: 64 voices (the quietest release tails give way
+    // first when a piece needs more) and linear interpolation keep the
+    // synthesis to a few per cent of one core.
+    fluid_settings_setint(e->settings_, "synth.polyphony", 64);
     e->synth_ = new_fluid_synth(e->settings_);
     if (!e->synth_) return nullptr;
+    fluid_synth_set_interp_method(e->synth_, -1, FLUID_INTERP_LINEAR);
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     e->audioSubsystem_ = true;
