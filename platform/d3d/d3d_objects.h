@@ -67,6 +67,9 @@ public:
     SDL_Texture* Plain();
     // The same colours with every alpha 255, for ONE/ONE blending.
     SDL_Texture* AlphaOne();
+    // The colours without alpha, for copies that need no blending; kept
+    // apart so that switching blend modes does not remap the others.
+    SDL_Texture* Solid();
     // The device is going away: its renderer's textures go with it.
     void Detach();
 
@@ -76,6 +79,7 @@ private:
     std::vector<uint32_t> clearCount;  // summed-area table of non-opaque texels
     SDL_Texture* plain = nullptr;
     SDL_Texture* alphaOne = nullptr;
+    SDL_Texture* solid = nullptr;
 };
 
 class Font final : public RefCounted<ID3DXFont> {

@@ -202,7 +202,9 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
                 Blend used = blend;
                 if (blend == Blend::Alpha && color.a == 255 && texture->Opaque(src))
                     used = Blend::None;
-                SDL_Texture* sdl = blend == Blend::OneOne ? texture->AlphaOne() : texture->Plain();
+                SDL_Texture* sdl = used == Blend::None && color.a == 255 ? texture->Solid()
+                                   : blend == Blend::OneOne            ? texture->AlphaOne()
+                                                                       : texture->Plain();
                 if (!sdl) return D3DERR_INVALIDCALL;
                 SDL_SetTextureBlendMode(sdl, SdlBlend(used));
                 SDL_SetTextureColorMod(sdl, color.r, color.g, color.b);

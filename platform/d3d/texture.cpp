@@ -27,7 +27,8 @@ Texture::~Texture() {
 void Texture::Detach() {
     if (plain) SDL_DestroyTexture(plain);
     if (alphaOne) SDL_DestroyTexture(alphaOne);
-    plain = alphaOne = nullptr;
+    if (solid) SDL_DestroyTexture(solid);
+    plain = alphaOne = solid = nullptr;
     device = nullptr;
 }
 
@@ -65,6 +66,22 @@ SDL_Texture* Texture::AlphaOne() {
         if (alphaOne) SDL_SetTextureScaleMode(alphaOne, SDL_ScaleModeNearest);
     }
     return alphaOne;
+}
+
+SDL_Texture* Texture::Solid() {
+    if (!solid && device) {
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGB888, 0);
+        if (!copy) return nullptr;
+        solid = SDL_CreateTexture(device->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
+                                  copy->w, copy->h);
+        if (solid) {
+            SDL_UpdateTexture(solid, nullptr, copy->pixels, copy->pitch);
+            SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(solid, SDL_ScaleModeNearest);
+        }
+        SDL_FreeSurface(copy);
+    }
+    return solid;
 }
 
 }  // namespace d3d
