@@ -38,6 +38,9 @@ struct ClockCase {
     std::vector<DWORD> pauses;  // milliseconds spent in each frame's scene
 };
 
+// Shown by name in the test list.
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
 class FrameTimeTest : public ShellTest, public ::testing::WithParamInterface<ClockCase> {};
 
 // Each frame's time is the pause before it, counted on the unsigned 32-bit
@@ -71,5 +74,5 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"ClockWrap", 0xFFFFFFF0u, {10, 20, 33}},
         // A pause longer than a float holds exactly in milliseconds: the
         // division must be made on the exact count.
-        ClockCase{"LongPause", 1000, {0x01000001u, 16}}),
+        ClockCase{"LongPause", 1000, {16777253u, 16}}),
     [](const auto& info) { return std::string(info.param.name); });

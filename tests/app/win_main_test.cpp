@@ -154,6 +154,9 @@ struct GraphicsFault {
     void (*inject)();
 };
 
+// Shown by name in the test list.
+void PrintTo(const GraphicsFault& c, std::ostream* os) { *os << c.name; }
+
 class GraphicsFailureTest : public ShellTest, public ::testing::WithParamInterface<GraphicsFault> {};
 
 TEST_P(GraphicsFailureTest, ShowsItsMessageSkipsMusicAndShutsDown) {
@@ -190,6 +193,9 @@ struct MusicFault {
     DmusicTestStep step;
     const char* ownMessage;
 };
+
+// Shown by name in the test list.
+void PrintTo(const MusicFault& c, std::ostream* os) { *os << c.name; }
 
 class MusicFailureTest : public ShellTest, public ::testing::WithParamInterface<MusicFault> {};
 

@@ -97,6 +97,9 @@ struct CloseCase {
     void (*close)();
 };
 
+// Shown by name in the test list.
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
 class CloseTest : public ShellTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseTest, TheWindowClosesThroughTheDefaultProcessing) {
@@ -132,6 +135,9 @@ struct SysCommandCase {
     WPARAM command;
     bool endFullscreen;
 };
+
+// Shown by name in the test list.
+void PrintTo(const SysCommandCase& c, std::ostream* os) { *os << c.name; }
 
 class SysCommandTest : public ShellTest, public ::testing::WithParamInterface<SysCommandCase> {};
 

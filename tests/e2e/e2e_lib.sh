@@ -50,20 +50,28 @@ e2e_windows_of() {
     xdotool search --all --pid "$pid" --name "^${caption}\$" 2>/dev/null || true
 }
 
-# Waits up to the timeout (s) for a window of the process with the caption and
-# prints its id.
+# Waits up to the timeout (s) for a shown window of the process with the
+# caption, with the client size "W H" if one is given, and prints its id. The
+# id is looked up anew on every poll: the graphics may replace the first X
+# window while they start.
 e2e_wait_window() {
-    local pid=$1 caption=$2 timeout=${3:-20}
-    local deadline=$((SECONDS + timeout)) wid
+    local pid=$1 caption=$2 timeout=${3:-20} size=${4:-}
+    local deadline=$((SECONDS + timeout)) wid seen=""
     while [ $SECONDS -lt $deadline ]; do
         e2e_alive "$pid" || e2e_fail "the game ended before its window appeared"
-        wid=$(e2e_windows_of "$pid" "$caption" | head -n 1)
-        if [ -n "$wid" ] && xwininfo -id "$wid" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-            echo "$wid"
-            return 0
-        fi
+        for wid in $(e2e_windows_of "$pid" "$caption"); do
+            xwininfo -id "$wid" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+            seen=$(e2e_client_size "$wid" 2>/dev/null || true)
+            if [ -z "$size" ] || [ "$seen" = "$size" ]; then
+                echo "$wid"
+                return 0
+            fi
+        done
         sleep 0.1
     done
+    if [ -n "$seen" ]; then
+        e2e_fail "window \"$caption\": client area ${seen/ /x}, expected ${size/ /x}"
+    fi
     e2e_fail "no window \"$caption\" within ${timeout}s"
 }
 
@@ -208,9 +216,9 @@ e2e_expect_colour() {
 # between two screenshots.
 e2e_changed_share() {
     local a=$1 b=$2 x=$3 y=$4 w=$5 h=$6 count
-    count=$(compare -metric AE -fuzz 10% \
-        <(convert "$OUT_DIR/$a.png" -crop "${w}x${h}+${x}+${y}" +repage png:-) \
-        <(convert "$OUT_DIR/$b.png" -crop "${w}x${h}+${x}+${y}" +repage png:-) null: 2>&1 || true)
+    local crop="[${w}x${h}+${x}+${y}]"
+    count=$(compare -metric AE -fuzz 10% "$OUT_DIR/$a.png$crop" "$OUT_DIR/$b.png$crop" null: 2>&1 || true)
+    [[ "$count" =~ ^[0-9]+$ ]] || e2e_fail "cannot compare $a and $b: $count"
     awk -v c="$count" -v n=$((w * h)) 'BEGIN {printf "%.6f\n", c / n}'
 }
 

@@ -81,7 +81,7 @@ wait_state() {
 
 e2e_start_game game
 game=$GAME_PID
-wid=$(e2e_wait_window "$game" Tidemark)
+wid=$(e2e_wait_window "$game" Tidemark 20 "640 480")
 e2e_screenshot_drawn "$wid" first-frame
 xdotool windowfocus --sync "$wid"
 

@@ -8,7 +8,7 @@ e2e_setup "$@"
 
 e2e_start_game game
 game=$GAME_PID
-wid=$(e2e_wait_window "$game" Tidemark)
+wid=$(e2e_wait_window "$game" Tidemark 20 "640 480")
 e2e_screenshot_drawn "$wid" first-frame
 
 # The prompt shows 1.0 s and hides 0.5 s: among shots 0.2 s apart over 2 s,

@@ -8,18 +8,10 @@ e2e_setup "$@"
 
 e2e_start_game first
 first=$GAME_PID
-wid=$(e2e_wait_window "$first" Tidemark)
+# Created with no size, the window gets its 640 x 480 client area once the
+# graphics start.
+wid=$(e2e_wait_window "$first" Tidemark 20 "640 480")
 e2e_note "window $wid"
-
-# Created with no size, the window gets its client area once the graphics
-# start.
-deadline=$((SECONDS + 10))
-while :; do
-    read -r width height < <(e2e_client_size "$wid")
-    [ "$width" = 640 ] && [ "$height" = 480 ] && break
-    [ $SECONDS -lt $deadline ] || e2e_fail "client area ${width}x${height}, expected 640x480"
-    sleep 0.05
-done
 
 # Centred on the 1024 x 768 screen; without a window manager there is no frame.
 e2e_expect_centred() {
@@ -56,9 +48,9 @@ e2e_alive "$first" || e2e_fail "the game ended after F4"
 e2e_screenshot "$wid" fullscreen
 e2e_key "$wid" F4
 sleep 1
-read -r width height < <(e2e_client_size "$wid")
-[ "$width" = 640 ] && [ "$height" = 480 ] || e2e_fail "after F4 twice: client area ${width}x${height}"
+wid=$(e2e_wait_window "$first" Tidemark 5 "640 480")
 e2e_expect_centred
+e2e_screenshot_drawn "$wid" windowed-again
 
 e2e_quit_with_escape "$first" "$wid"
 e2e_note "passed"
