@@ -8,7 +8,8 @@
 struct SDL_Window;
 
 // The SDL window behind a window handle; null when the handle is not a live
-// window.
+// window. After DestroyWindow the SDL window is hidden but stays valid until
+// Win32TestResetAll, so a renderer made on it can still be released.
 SDL_Window* PlatformSdlWindow(HWND window);
 
 // Starts SDL's video and event subsystems once (a no-op afterwards). Returns

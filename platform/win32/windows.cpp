@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace win32 {
 namespace {
@@ -84,11 +85,20 @@ void PlaceOuter(WindowRecord& rec, bool move, int x, int y, bool size, int cx, i
 
 uintptr_t IdOf(HWND window) { return reinterpret_cast<uintptr_t>(window); }
 
+// SDL windows of destroyed windows. The program destroys its window before it
+// releases the graphics device made on it (the quit path), so the SDL window
+// only disappears from the screen then and is freed at the next reset: the
+// device's renderer never meets a freed window.
+std::vector<SDL_Window*> retiredSdlWindows;
+
 void ForgetWindow(uintptr_t id) {
     auto it = windows.find(id);
     if (it == windows.end()) return;
     std::string className = it->second->className;
-    if (it->second->sdl) SDL_DestroyWindow(it->second->sdl);
+    if (SDL_Window* sdl = it->second->sdl) {
+        SDL_HideWindow(sdl);
+        retiredSdlWindows.push_back(sdl);
+    }
     windows.erase(it);
     if (!ClassHasWindows(className)) ReleaseClassLock(className);
 }
@@ -149,6 +159,8 @@ Borders BordersOf(const WindowRecord& rec) {
 
 void ResetWindows() {
     while (!windows.empty()) ForgetWindow(windows.begin()->first);
+    for (SDL_Window* sdl : retiredSdlWindows) SDL_DestroyWindow(sdl);
+    retiredSdlWindows.clear();
     classes.clear();
     ReleaseAllClassLocks();
     extentsFaked = false;

@@ -171,6 +171,21 @@ TEST_F(Win32WindowTest, DesktopIsTheFirstDisplay) {
     EXPECT_GT(bounds.w, 0);
 }
 
+TEST_F(Win32WindowTest, ADestroyedWindowsSdlWindowOutlivesItForItsRenderer) {
+    HWND window = MakeWindow(kGameStyle);
+    SDL_Window* sdl = PlatformSdlWindow(window);
+    Uint32 id = SDL_GetWindowID(sdl);
+    SDL_Renderer* renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(DestroyWindow(window));
+    EXPECT_EQ(PlatformSdlWindow(window), nullptr);
+    EXPECT_EQ(SDL_GetWindowFromID(id), sdl) << "still a valid SDL window";
+    EXPECT_FALSE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) << "but off the screen";
+    SDL_DestroyRenderer(renderer);
+    Win32TestResetAll();
+    EXPECT_EQ(SDL_GetWindowFromID(id), nullptr) << "freed by the reset";
+}
+
 TEST_F(Win32WindowTest, RectsOfDeadWindowsFail) {
     HWND window = MakeWindow(kGameStyle);
     DestroyWindow(window);
