@@ -7,7 +7,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "fault_injection.h"
+#include "dmusic_test.h"
 
 namespace dmusic {
 

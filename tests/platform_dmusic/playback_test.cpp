@@ -233,3 +233,14 @@ TEST_F(Playback, NothingPlaysOnceClosedDown) {
     EXPECT_TRUE(FAILED(s->Unload(performance)));
     EXPECT_TRUE(FAILED(performance->StopEx(s, 0, 0)));
 }
+
+TEST_F(Playback, TheDrumChannelKeepsItsDrumsThroughBankAndProgramChanges) {
+    Track t;
+    t.At(0, {0xB9, 0, 0}).At(0, {0xB9, 32, 0}).Program(0, 9, 0);
+    Stroke(t, 0).End(TPQ - 60);
+    IDirectMusicSegment8* s = Load("drums.mid", File(0, TPQ, {t}));
+    for (DWORD flags : {DMUS_SEGF_QUEUE, DMUS_SEGF_SECONDARY}) {
+        Play(s, flags, 0);
+        EXPECT_THAT(Hits(Render(0.6)), HitsAt(std::vector<double>{0.0})) << flags;
+    }
+}
