@@ -53,4 +53,16 @@ e2e_expect_centred
 e2e_screenshot_drawn "$wid" windowed-again
 
 e2e_quit_with_escape "$first" "$wid"
+
+# Ctrl+C and a terminating signal close the window and leave through the
+# same shut-down, with status 0.
+for signal in INT TERM; do
+    e2e_start_game "sig$signal"
+    pid=$GAME_PID
+    wid=$(e2e_wait_window "$pid" Tidemark 20 "640 480")
+    e2e_screenshot_drawn "$wid" "before-sig$signal" >/dev/null
+    kill -s "$signal" "$pid"
+    e2e_wait_exit "$pid" 10
+    [ "$EXIT_STATUS" = 0 ] || e2e_fail "after SIG$signal: exit status $EXIT_STATUS, expected 0"
+done
 e2e_note "passed"
