@@ -1,6 +1,8 @@
 #include "shell_fixture.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <unistd.h>
 
 #include "app_globals.h"
@@ -17,14 +19,21 @@ namespace {
 // Windows of the class "DX SAMPLE" in other processes (another test running
 // at the same time, a game the developer is playing) would make WinMain step
 // aside: this process and its children get their own lock folder.
+std::string lockFolder;
+
+void RemoveLockFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(lockFolder, ignored);
+}
+
 void UsePrivateLockFolder() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (!lockFolder.empty()) return;
     char pattern[] = "/tmp/tidemark-shell-test-XXXXXX";
     const char* folder = mkdtemp(pattern);
     ASSERT_NE(folder, nullptr);
+    lockFolder = folder;
     setenv("XDG_RUNTIME_DIR", folder, 1);
+    atexit(RemoveLockFolder);
 }
 
 }  // namespace
