@@ -211,11 +211,13 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     return D3D_OK;
 }
 
-// The frame loop never sleeps; in a real window without vsync, Present waits
-// out the rest of the display's refresh interval so that it does not spin.
+// The frame loop never sleeps; in a real window Present waits out the rest
+// of the display's refresh interval so that it does not spin. With vsync the
+// present itself has waited, and the shorter deadline then never holds it
+// up; it only catches drivers that claim vsync without waiting.
 void Device::PaceFrame() {
     uint64_t now = SDL_GetPerformanceCounter();
-    if (vsync || DisplayIsHeadless()) {
+    if (DisplayIsHeadless()) {
         lastPresentTicks = now;
         return;
     }
@@ -226,6 +228,7 @@ void Device::PaceFrame() {
         hz = mode.refresh_rate;
     uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t interval = frequency / (uint64_t)hz;
+    if (vsync) interval = interval * 9 / 10;
     uint64_t due = lastPresentTicks + interval;
     if (lastPresentTicks != 0 && now < due) {
         uint64_t waitMs = (due - now) * 1000 / frequency;

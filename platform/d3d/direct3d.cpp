@@ -5,6 +5,8 @@
 #include "window_bridge.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace d3d {
 
@@ -39,6 +41,22 @@ bool InjectedCreateFailure(D3DDEVTYPE type, DWORD behaviour) {
            faults.createDevice.end();
 }
 
+// An OpenGL renderer whose driver draws on the processor (llvmpipe and the like).
+bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    typedef const unsigned char* (*GetString)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+    if (!name) return false;
+    std::string text = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (text.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 HRESULT MakeDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviour,
                    D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) {
     if (!device || !parameters || adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
@@ -68,13 +86,21 @@ HRESULT MakeDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behavi
     bool headless = DisplayIsHeadless();
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
-    if (!headless) {
-        renderer = SDL_CreateRenderer(window, -1,
-                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                          SDL_RENDERER_TARGETTEXTURE);
+    // A renderer named in SDL_RENDER_DRIVER is taken as it is; otherwise an
+    // accelerated one with vsync where there is a display.
+    Uint32 wanted = SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
+    if (!headless && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) wanted |= SDL_RENDERER_ACCELERATED;
+    if (!headless) renderer = SDL_CreateRenderer(window, -1, wanted);
+    if (renderer && RasterisesOnTheCpu(renderer)) {
+        // OpenGL drawn by the processor costs far more than SDL's own
+        // software renderer on the window's plain framebuffer.
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return D3DERR_NOTAVAILABLE;
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0)
