@@ -4,4 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+# The end-to-end tests type into a real window at a player's pace; they run
+# after the rest, on their own, so that a loaded machine does not stretch the
+# frames past a key press.
+ctest --test-dir build --output-on-failure -j "$(nproc)" -LE e2e
+ctest --test-dir build --output-on-failure -L e2e
