@@ -292,6 +292,21 @@ TEST_F(SwitchTest, ResetDeviceMakesTheDeviceWhenThereIsNone) {
     EXPECT_EQ(d3dDevice, nullptr);
 }
 
+// Nothing is kept from a run that ended in full screen.
+TEST_F(SwitchTest, AStartAfterEndingFullScreenIsWindowed) {
+    SwitchDisplayMode();
+    ASSERT_EQ(IsFullscreen(), 1);
+    ShutdownGraphics();
+    SetWindowLong(mainWindow, GWL_STYLE, GAME_STYLE);
+    ASSERT_EQ(InitGraphics(mainWindow), 1);
+    EXPECT_EQ(IsFullscreen(), 0);
+    EXPECT_TRUE(D3DTestPresentParameters(d3dDevice).Windowed);
+    EXPECT_FALSE(D3DTestWindowFullscreen(d3dDevice));
+    SwitchDisplayMode();  // and the next switch goes full screen, not back
+    EXPECT_EQ(IsFullscreen(), 1);
+    EXPECT_FALSE(D3DTestPresentParameters(d3dDevice).Windowed);
+}
+
 TEST_F(SwitchTest, PresentFrameShowsTheBackBuffer) {
     EXPECT_EQ(PresentFrame(), D3D_OK);
     EXPECT_EQ(D3DTestPresentCount(d3dDevice), 1);
