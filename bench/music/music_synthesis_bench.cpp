@@ -71,7 +71,9 @@ struct Player {
                                               wide.data(), (void**)&segment)))
             return;
         segment->SetParam(GUID_StandardMIDIFile, 0xFFFFFFFF, 0, 0, nullptr);
-        ready = SUCCEEDED(segment->Download(performance));  // loads the SoundFont
+        // The first Download starts loading the SoundFont; the synthesis is
+        // timed once it is there.
+        ready = SUCCEEDED(segment->Download(performance)) && DmusicTestWaitForSoundFont(60);
     }
     ~Player() {
         if (segment) segment->Release();

@@ -3,11 +3,12 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "dmusic_test.h"
+#include "soundfont_reading.h"
 
 namespace dmusic {
 
@@ -31,10 +32,18 @@ std::mutex currentLock;
 std::weak_ptr<AudioEngine> currentEngine;
 std::atomic<bool> manualRender{false};
 
+// Errors are shown, but not the noise of loads given up or of readers that
+// cannot open our reader's names (LoadInstruments names a file that did not
+// load).
+void ShowFluidError(int, const char* message, void*) {
+    if (WorthShowing(message)) std::fprintf(stderr, "fluidsynth: error: %s\n", message);
+}
+
 void QuietFluidLog() {
     static bool done = false;
     if (done) return;
     done = true;
+    fluid_set_log_function(FLUID_ERR, ShowFluidError, nullptr);
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
@@ -73,9 +82,6 @@ std::shared_ptr<AudioEngine> AudioEngine::Open() {
     // first when a piece needs more) and linear interpolation keep the
     // synthesis to a few per cent of one core.
     fluid_settings_setint(e->settings_, "synth.polyphony", 64);
-    e->synth_ = new_fluid_synth(e->settings_);
-    if (!e->synth_) return nullptr;
-    fluid_synth_set_interp_method(e->synth_, -1, FLUID_INTERP_LINEAR);
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     e->audioSubsystem_ = true;
@@ -89,6 +95,7 @@ std::shared_ptr<AudioEngine> AudioEngine::Open() {
     SDL_AudioSpec have{};
     e->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (e->device_ == 0) return nullptr;
+    e->open_ = true;
     SDL_PauseAudioDevice(e->device_, 0);
     std::lock_guard<std::mutex> guard(currentLock);
     currentEngine = e;
@@ -103,34 +110,92 @@ void AudioEngine::Close() {
     device_ = 0;
     if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioSubsystem_ = false;
-    std::lock_guard<std::mutex> guard(lock_);
-    playing_.clear();
-    queue_.clear();
-    if (synth_) delete_fluid_synth(synth_);
-    synth_ = nullptr;
-    if (settings_) delete_fluid_settings(settings_);
-    settings_ = nullptr;
-    soundFont_ = -1;
-    soundFontPath_.clear();
+    // A SoundFont still loading gives up at its next read; the loader is
+    // joined before the settings it reads go.
+    cancelLoad_ = true;
+    WakeHeldReaders();
+    if (loader_.joinable()) loader_.join();
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        open_ = false;
+        playing_.clear();
+        queue_.clear();
+        if (synth_) delete_fluid_synth(synth_);
+        synth_ = nullptr;
+        if (settings_) delete_fluid_settings(settings_);
+        settings_ = nullptr;
+        if (instruments_ != INSTRUMENTS_READY) instruments_ = INSTRUMENTS_FAILED;
+        soundFontPath_.clear();
+    }
+    instrumentsChanged_.notify_all();
     std::lock_guard<std::mutex> current(currentLock);
     if (currentEngine.lock().get() == this) currentEngine.reset();
 }
 
-bool AudioEngine::IsOpen() const { return synth_ != nullptr; }
-
-bool AudioEngine::EnsureSoundFont() {
+bool AudioEngine::IsOpen() const {
     std::lock_guard<std::mutex> guard(lock_);
-    if (!synth_) return false;
-    if (soundFont_ >= 0) return true;
-    for (const std::string& path : SoundFontPaths()) {
-        if (access(path.c_str(), R_OK) != 0) continue;
-        int id = fluid_synth_sfload(synth_, path.c_str(), 1);
-        if (id == FLUID_FAILED) continue;
-        soundFont_ = id;
-        soundFontPath_ = path;
-        return true;
+    return open_;
+}
+
+bool AudioEngine::RequestSoundFont() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!open_) return false;
+    if (instruments_ == INSTRUMENTS_LOADING || instruments_ == INSTRUMENTS_READY) return true;
+    if (instruments_ == INSTRUMENTS_FAILED) return false;
+    // Whether a file is there is cheap to tell; whether it is a SoundFont
+    // only the load can tell.
+    std::vector<std::string> candidates;
+    for (const std::string& path : SoundFontPaths())
+        if (IsReadableFile(path)) candidates.push_back(path);
+    if (candidates.empty()) return false;
+    try {
+        loader_ = std::thread(&AudioEngine::LoadInstruments, this, std::move(candidates));
+    } catch (const std::system_error&) {
+        return false;
     }
-    return false;
+    instruments_ = INSTRUMENTS_LOADING;
+    return true;
+}
+
+// The loader thread: makes the synthesizer with the first SoundFont that
+// loads and hands it to the output, which starts the pieces waiting for it
+// from their beginnings.
+void AudioEngine::LoadInstruments(std::vector<std::string> candidates) {
+    fluid_synth_t* synth = new_fluid_synth(settings_);
+    std::string loaded;
+    if (synth) {
+        fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
+        AddCancellableReader(synth, settings_);
+        for (const std::string& path : candidates) {
+            if (cancelLoad_) break;
+            if (LoadSoundFont(synth, path, cancelLoad_) >= 0) {
+                loaded = path;
+                break;
+            }
+            if (!cancelLoad_) fluid_log(FLUID_ERR, "Failed to load SoundFont \"%s\"", path.c_str());
+        }
+    }
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!loaded.empty() && !cancelLoad_) {
+            synth_ = synth;
+            synth = nullptr;
+            soundFontPath_ = loaded;
+            instruments_ = INSTRUMENTS_READY;
+            for (Playback& p : playing_) StartPlayback(synth_, p);
+        } else {
+            instruments_ = INSTRUMENTS_FAILED;
+        }
+    }
+    instrumentsChanged_.notify_all();
+    if (synth) delete_fluid_synth(synth);
+}
+
+bool AudioEngine::WaitForSoundFont(double seconds) {
+    std::unique_lock<std::mutex> guard(lock_);
+    instrumentsChanged_.wait_for(guard, std::chrono::duration<double>(seconds),
+                                 [this] { return instruments_ != INSTRUMENTS_LOADING; });
+    return instruments_ == INSTRUMENTS_READY;
 }
 
 std::string AudioEngine::LoadedSoundFont() {
@@ -141,7 +206,7 @@ std::string AudioEngine::LoadedSoundFont() {
 uint64_t AudioEngine::Play(std::shared_ptr<const MidiSong> song, uint64_t segmentId,
                            uint32_t repeats, PlayMode mode) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (!synth_) return 0;
+    if (!open_) return 0;
     Playback p;
     p.id = nextPlaybackId_++;
     p.segmentId = segmentId;
@@ -156,7 +221,7 @@ uint64_t AudioEngine::Play(std::shared_ptr<const MidiSong> song, uint64_t segmen
     }
     if (mode != PLAY_SECONDARY && primary != playing_.end()) {
         // A new primary piece takes over from the playing one at once.
-        SilencePlayback(synth_, *primary);
+        Silence(*primary);
         playing_.erase(primary);
     }
     uint64_t id = p.id;
@@ -164,8 +229,9 @@ uint64_t AudioEngine::Play(std::shared_ptr<const MidiSong> song, uint64_t segmen
     return id;
 }
 
-// Gives the piece its channel block and starts it. A secondary piece takes a
-// free block, or that of the oldest secondary piece, which stops.
+// Gives the piece its channel block and starts it (once the instruments are
+// there, if they are not yet). A secondary piece takes a free block, or that
+// of the oldest secondary piece, which stops.
 void AudioEngine::Begin(Playback&& p) {
     if (p.secondary) {
         int base = 0;
@@ -179,7 +245,7 @@ void AudioEngine::Begin(Playback&& p) {
             auto oldest = std::find_if(playing_.begin(), playing_.end(),
                                        [](const Playback& q) { return q.secondary; });
             base = oldest->channelBase;
-            SilencePlayback(synth_, *oldest);
+            Silence(*oldest);
             playing_.erase(oldest);
         }
         p.channelBase = base;
@@ -188,7 +254,7 @@ void AudioEngine::Begin(Playback&& p) {
     }
     fadeLeft_ = -1;
     idleFrames_ = 0;
-    StartPlayback(synth_, p);
+    if (synth_) StartPlayback(synth_, p);
     playing_.push_back(std::move(p));
 }
 
@@ -206,19 +272,23 @@ void AudioEngine::Finish(size_t index) {
 
 void AudioEngine::StopWhere(bool (*match)(const Playback&, uint64_t), uint64_t key) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (!synth_) return;
+    if (!open_) return;
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
                                 [&](const Playback& q) { return match(q, key); }),
                  queue_.end());
     for (size_t i = 0; i < playing_.size();) {
         if (match(playing_[i], key)) {
-            SilencePlayback(synth_, playing_[i]);
+            Silence(playing_[i]);
             Finish(i);
         } else {
             ++i;
         }
     }
     if (playing_.empty()) FadeOut();
+}
+
+void AudioEngine::Silence(const Playback& p) {
+    if (synth_) SilencePlayback(synth_, p);
 }
 
 void AudioEngine::StopSegment(uint64_t segmentId) {
@@ -231,9 +301,9 @@ void AudioEngine::StopPlayback(uint64_t playbackId) {
 
 void AudioEngine::StopAll() {
     std::lock_guard<std::mutex> guard(lock_);
-    if (!synth_) return;
+    if (!open_) return;
     queue_.clear();
-    for (const Playback& p : playing_) SilencePlayback(synth_, p);
+    for (const Playback& p : playing_) Silence(p);
     playing_.clear();
     FadeOut();
 }
@@ -271,6 +341,7 @@ void AudioEngine::Render(float* out, int frames) {
         int n = std::min(frames, RENDER_BLOCK);
         {
             std::lock_guard<std::mutex> guard(lock_);
+            // Without instruments yet, the pieces wait at their beginnings.
             if (synth_)
                 RenderLocked(out, n);
             else
@@ -343,4 +414,9 @@ bool DmusicTestOutputOpen() { return dmusic::AudioEngine::Current() != nullptr; 
 std::string DmusicTestLoadedSoundFont() {
     std::shared_ptr<dmusic::AudioEngine> e = dmusic::AudioEngine::Current();
     return e ? e->LoadedSoundFont() : std::string();
+}
+
+bool DmusicTestWaitForSoundFont(double seconds) {
+    std::shared_ptr<dmusic::AudioEngine> e = dmusic::AudioEngine::Current();
+    return e && e->WaitForSoundFont(seconds);
 }

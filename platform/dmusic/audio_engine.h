@@ -1,7 +1,10 @@
 // The audio output behind a performance: the SDL audio device, the
 // FluidSynth synthesizer it renders, and the pieces playing on it. The
 // device's callback runs on SDL's audio thread; every entry here takes the
-// engine's lock, for no longer than one short block of rendering.
+// engine's lock, for no longer than one short block of rendering. The
+// synthesizer and its SoundFont are made on a loader thread of their own,
+// since reading the instruments takes a good part of a second; until they
+// are there the output is silent and the pieces wait at their beginnings.
 #pragma once
 
 #include "midi_file.h"
@@ -9,11 +12,14 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
@@ -39,8 +45,13 @@ public:
     void Close();
     bool IsOpen() const;
 
-    // Loads the first SoundFont of the search list that loads, once.
-    bool EnsureSoundFont();
+    // Starts loading the instruments, once: the first SoundFont of the
+    // search list that loads. False when the list names no file that can be
+    // read, or when an earlier load found none that loads.
+    bool RequestSoundFont();
+    // Waits up to the seconds given for a load under way to end; true when
+    // the instruments are there.
+    bool WaitForSoundFont(double seconds);
     std::string LoadedSoundFont();
 
     // Starts a piece; returns its playback's id.
@@ -69,14 +80,24 @@ private:
     void FadeOut();
     void ApplyFade(float* out, int frames);
     void StopWhere(bool (*match)(const Playback&, uint64_t), uint64_t key);
+    void Silence(const Playback& p);
+    void LoadInstruments(std::vector<std::string> candidates);
 
-    std::mutex lock_;
+    enum Instruments { INSTRUMENTS_NOT_ASKED, INSTRUMENTS_LOADING, INSTRUMENTS_READY,
+                       INSTRUMENTS_FAILED };
+
+    mutable std::mutex lock_;
     SDL_AudioDeviceID device_ = 0;
     fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
     bool audioSubsystem_ = false;
-    int soundFont_ = -1;
+    bool open_ = false;
+    // Null until the loader hands it over with its SoundFont.
+    fluid_synth_t* synth_ = nullptr;
+    Instruments instruments_ = INSTRUMENTS_NOT_ASKED;
     std::string soundFontPath_;
+    std::thread loader_;
+    std::atomic<bool> cancelLoad_{false};
+    std::condition_variable instrumentsChanged_;
     double masterTempo_ = 1.0;
     int fadeLeft_ = -1;     // frames of a stop's fade left; 0: silent; -1: none
     long idleFrames_ = 0;   // frames rendered since the last piece ended

@@ -45,6 +45,13 @@ std::vector<std::string> DmusicTestDefaultSoundFontPaths();
 void DmusicTestSetSoundFontPaths(const std::vector<std::string>& paths);
 // The SoundFont the open output has loaded, empty when none yet.
 std::string DmusicTestLoadedSoundFont();
+// The first Download starts loading the SoundFont on a thread of its own.
+// Waits up to the seconds given for that load to end; true when the open
+// output has its instruments.
+bool DmusicTestWaitForSoundFont(double seconds);
+// While held, a SoundFont load waits before each read of its file (an output
+// that closes still ends it at once).
+void DmusicTestHoldSoundFontReading(bool hold);
 
 // While manual, the audio device plays silence and the music does not move
 // on by itself: only DmusicTestRender advances it.

@@ -36,8 +36,9 @@ HRESULT Segment::Download(IUnknown* audioPath) {
     std::shared_ptr<AudioEngine> engine = TargetEngine(audioPath);
     if (!engine || !engine->IsOpen()) return E_FAIL;
     // The instruments are the SoundFont's; without one there is nothing to
-    // play the piece with.
-    if (!engine->EnsureSoundFont()) return E_FAIL;
+    // play the piece with. It loads off the caller's thread: a piece played
+    // before it is there starts once it is.
+    if (!engine->RequestSoundFont()) return E_FAIL;
     downloaded_ = true;
     return S_OK;
 }

@@ -23,12 +23,16 @@ inline bool NoMusicObjectsLive() {
            l.segments == 0 && l.segmentStates == 0;
 }
 
+// A bound on waiting for the SoundFont to load, far beyond what it takes.
+constexpr double SOUNDFONT_WAIT_SECONDS = 30.0;
+
 class MusicFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         DmusicTestClearFailures();
         DmusicTestSetSoundFontPaths(DmusicTestDefaultSoundFontPaths());
         DmusicTestSetManualRender(true);
+        DmusicTestHoldSoundFontReading(false);
         Win32TestCaptureMessageBoxes(true);
         Win32TestClearMessageBoxTexts();
         folder = std::filesystem::temp_directory_path() /
@@ -47,6 +51,7 @@ protected:
         EXPECT_FALSE(DmusicTestOutputOpen());
         Win32TestSetModuleFileName(nullptr);
         Win32TestCaptureMessageBoxes(false);
+        DmusicTestHoldSoundFontReading(false);
         DmusicTestSetManualRender(false);
         DmusicTestClearFailures();
         std::filesystem::remove_all(folder);

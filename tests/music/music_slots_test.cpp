@@ -54,6 +54,7 @@ TEST_F(MusicSlots, PlayingOrStoppingAnEmptySlotDoesNothing) {
 
 TEST_F(MusicSlots, LoadingIntoAUsedSlotFreesTheOldPieceFirst) {
     ASSERT_EQ(LoadMusic(3, "Sound/title.mid"), 1);
+    ASSERT_TRUE(DmusicTestWaitForSoundFont(SOUNDFONT_WAIT_SECONDS));
     PlayMusic(3, 1, 0);
     ASSERT_GT(Peak(Render(0.3), 0.1, 0.3), AUDIBLE);
 

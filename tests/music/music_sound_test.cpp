@@ -40,6 +40,8 @@ protected:
         ASSERT_EQ(InitMusic(), 1);
         ASSERT_EQ(LoadMusic(BGM_TITLE, "Sound/title.mid"), 1);
         ASSERT_EQ(LoadMusic(BGM_SELECT, "Sound/select.mid"), 1);
+        // The tests time their sounds from the moment the instruments are there.
+        ASSERT_TRUE(DmusicTestWaitForSoundFont(SOUNDFONT_WAIT_SECONDS));
     }
 };
 
@@ -104,4 +106,20 @@ TEST_F(MusicSound, ShutdownStopsTheMusicAndReleasesEverything) {
         EXPECT_EQ(musicSegments[slot], nullptr);
         EXPECT_EQ(musicSegmentStates[slot], nullptr);
     }
+}
+
+using MusicWhileLoading = MusicFixture;
+
+TEST_F(MusicWhileLoading, APieceWaitsForItsInstrumentsAndShutdownDoesNotWaitForThem) {
+    WriteSound("title.mid", HeldChord(1));
+    DmusicTestHoldSoundFontReading(true);
+    ASSERT_EQ(InitMusic(), 1);
+    EXPECT_EQ(LoadMusic(BGM_TITLE, "Sound/title.mid"), 1);
+    PlayMusic(BGM_TITLE, 1, 0);
+    EXPECT_LT(Peak(Render(0.5), 0, 0.5), SILENT);
+    EXPECT_EQ(DmusicTestSegment(musicSegments[BGM_TITLE]).playingPrimary, 1);
+    // Held, the load would never end: the shut-down ends it.
+    ShutdownMusic();
+    EXPECT_TRUE(NoMusicObjectsLive());
+    EXPECT_FALSE(DmusicTestOutputOpen());
 }

@@ -14,12 +14,16 @@
 
 #include "midi_writer.h"
 
+// A bound on waiting for the SoundFont to load, far beyond what it takes.
+constexpr double SOUNDFONT_WAIT_SECONDS = 30.0;
+
 class DmusicFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         DmusicTestClearFailures();
         DmusicTestSetSoundFontPaths(DmusicTestDefaultSoundFontPaths());
         DmusicTestSetManualRender(true);
+        DmusicTestHoldSoundFontReading(false);
         dir = std::filesystem::temp_directory_path() /
               ("dmusic_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -48,6 +52,7 @@ protected:
         }
         if (loader) loader->Release();
         CoUninitialize();
+        DmusicTestHoldSoundFontReading(false);
         DmusicTestSetManualRender(false);
         DmusicTestClearFailures();
         std::filesystem::remove_all(dir);
@@ -55,8 +60,10 @@ protected:
 
     static std::u16string Wide(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
 
-    // Writes the file into the test's folder and loads it, downloaded.
-    IDirectMusicSegment8* Load(const std::string& name, const std::vector<uint8_t>& bytes) {
+    // Writes the file into the test's folder and loads it, downloaded; unless
+    // told otherwise, waits for the instruments.
+    IDirectMusicSegment8* Load(const std::string& name, const std::vector<uint8_t>& bytes,
+                               bool waitForInstruments = true) {
         miditest::Write((dir / name).string(), bytes);
         IDirectMusicSegment8* segment = nullptr;
         std::u16string wide = Wide(name);
@@ -67,6 +74,11 @@ protected:
         segments.push_back(segment);
         EXPECT_EQ(segment->SetParam(GUID_StandardMIDIFile, 0xFFFFFFFF, 0, 0, nullptr), S_OK);
         EXPECT_EQ(segment->Download(performance), S_OK);
+        // The SoundFont loads on a thread of its own; the tests time their
+        // sounds from the moment the instruments are there.
+        if (waitForInstruments) {
+            EXPECT_TRUE(DmusicTestWaitForSoundFont(SOUNDFONT_WAIT_SECONDS));
+        }
         return segment;
     }
 

@@ -85,6 +85,7 @@ TEST_F(Loader, DownloadLoadsTheFirstSoundFontThatLoadsAndFailsWithoutOne) {
     DmusicTestSetSoundFontPaths({(dir / "none.sf2").string(), (dir / "broken.sf2").string(), real});
     ASSERT_EQ(segment->Download(performance), S_OK);
     EXPECT_TRUE(DmusicTestSegment(segment).downloaded);
+    EXPECT_TRUE(DmusicTestWaitForSoundFont(SOUNDFONT_WAIT_SECONDS));
     EXPECT_EQ(DmusicTestLoadedSoundFont(), real);
 
     EXPECT_EQ(segment->Unload(performance), S_OK);
