@@ -180,6 +180,8 @@ public:
 private:
     void SetDefaultStates();
     void ApplyDisplayMode();
+    void CoverDisplay();
+    void LeaveFullscreen();
     void PaceFrame();
     void UnbindTextures();
     SDL_Texture* WhiteTexel();
@@ -189,6 +191,9 @@ private:
     std::vector<SDL_Vertex> geometry;
     SDL_Texture* whiteTexel = nullptr;
     uint64_t lastPresentTicks = 0;
+    // Full screen made by hand (no window manager): the window's place before.
+    bool coversDisplay = false;
+    SDL_Rect windowedPlace{};
 };
 
 class Direct3D final : public RefCounted<IDirect3D8> {

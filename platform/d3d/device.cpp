@@ -2,6 +2,7 @@
 // reset between windowed and full-screen display.
 #include "d3d_log.h"
 #include "d3d_objects.h"
+#include "window_bridge.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,7 +37,7 @@ Device::~Device() {
     for (Texture* texture : textures) texture->Detach();
     for (Font* font : fonts) font->Detach();
     // Releasing the device also ends full-screen display.
-    if (!parameters.Windowed) SDL_SetWindowFullscreen(window, 0);
+    if (!parameters.Windowed) LeaveFullscreen();
     if (whiteTexel) SDL_DestroyTexture(whiteTexel);
     SDL_DestroyTexture(backBuffer);
     SDL_DestroyRenderer(renderer);
@@ -101,13 +102,42 @@ void Device::UnbindTextures() {
 }
 
 // Full screen keeps the back buffer and shows it on the whole display
-// (desktop full screen: the display mode is not changed).
+// (desktop full screen: the display mode is not changed). On an X display
+// without a window manager nobody would carry out SDL's full-screen request
+// while SDL took the window for display-sized, so the window is made to
+// cover the display itself there, and put back when the window returns.
 void Device::ApplyDisplayMode() {
-    bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (!parameters.Windowed && !fullscreen)
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    else if (parameters.Windowed && fullscreen)
+    bool fullscreen = coversDisplay || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!parameters.Windowed && !fullscreen) {
+        if (PlatformLacksWindowManager(window))
+            CoverDisplay();
+        else
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (parameters.Windowed && fullscreen) {
+        LeaveFullscreen();
+    }
+}
+
+void Device::CoverDisplay() {
+    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+    int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    coversDisplay = true;
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    SDL_RaiseWindow(window);
+}
+
+void Device::LeaveFullscreen() {
+    if (coversDisplay) {
+        coversDisplay = false;
+        SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
+        SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+    } else {
         SDL_SetWindowFullscreen(window, 0);
+    }
 }
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* newParameters) {

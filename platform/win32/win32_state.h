@@ -34,6 +34,11 @@ struct Borders {
 };
 Borders BordersOf(const WindowRecord& rec);
 
+// The X desktop: whether the window is on X, and whether a window manager
+// runs there (false off X).
+bool IsX11Window(SDL_Window* sdl);
+bool WindowManagerRuns(SDL_Window* sdl);
+
 // Message queue.
 void TranslatePendingSdlEvents();
 void DropMessagesFor(HWND window);

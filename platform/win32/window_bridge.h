@@ -15,3 +15,12 @@ SDL_Window* PlatformSdlWindow(HWND window);
 // Starts SDL's video and event subsystems once (a no-op afterwards). Returns
 // false when no video driver can be opened (no display).
 bool PlatformEnsureVideo();
+
+// True on an X display where no window manager runs: nobody there carries out
+// a full-screen request, so the window has to be made to cover the display
+// itself. False on every other display (and headless).
+bool PlatformLacksWindowManager(SDL_Window* window);
+
+// True when windows are made ready for an OpenGL renderer, so that making
+// one later does not replace the window (which would lose its frame).
+bool PlatformWindowsUseOpenGl();

@@ -60,16 +60,20 @@ void ApplyDecorations(WindowRecord& rec) {
 
 // A window manager reports the frame of a newly shown or newly framed window
 // a moment later; wait briefly for it, so that the first measurement of the
-// window rectangle includes the frame.
+// window rectangle includes the frame. Where no window manager runs (or
+// headless) no frame is coming, and nothing is waited for.
+constexpr Uint32 kFrameExtentsWaitMs = 500;
+
 void AwaitFrameExtents(WindowRecord& rec) {
-    if (!WantsFrame(rec.style) || extentsFaked) return;
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    if (!WantsFrame(rec.style) || extentsFaked || !WindowManagerRuns(rec.sdl)) return;
+    Uint32 start = SDL_GetTicks();
+    do {
         SDL_PumpEvents();
         Borders b;
         if (SDL_GetWindowBordersSize(rec.sdl, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
         if (b.top || b.left || b.bottom || b.right) return;
         SDL_Delay(2);
-    }
+    } while (SDL_GetTicks() - start < kFrameExtentsWaitMs);
 }
 
 // Places the window by its outer rectangle (frame included), as Windows does.
@@ -194,6 +198,17 @@ bool PlatformEnsureVideo() {
     return true;
 }
 
+// The device tries an OpenGL renderer first wherever there is a display,
+// unless another renderer is named.
+bool PlatformWindowsUseOpenGl() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    std::string name = driver;
+    if (name == "dummy" || name == "offscreen" || name == "evdev") return false;
+    const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return !wanted || !wanted[0] || std::string(wanted).rfind("opengl", 0) == 0;
+}
+
 SDL_Window* PlatformSdlWindow(HWND window) {
     WindowRecord* rec = LookUpWindow(window);
     return rec ? rec->sdl : nullptr;
@@ -225,8 +240,16 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!WantsFrame(style)) flags |= SDL_WINDOW_BORDERLESS;
     if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
     std::string title = windowName ? windowName : "";
-    SDL_Window* sdl = SDL_CreateWindow(AnsiToUtf8(title.c_str()).c_str(), x, y, std::max(1, width),
-                                       std::max(1, height), flags);
+    std::string utf8Title = AnsiToUtf8(title.c_str());
+    SDL_Window* sdl = nullptr;
+    // Made ready for OpenGL from the start: a renderer needing it would
+    // otherwise replace the X window, losing its frame and its place.
+    if (PlatformWindowsUseOpenGl())
+        sdl = SDL_CreateWindow(utf8Title.c_str(), x, y, std::max(1, width), std::max(1, height),
+                               flags | SDL_WINDOW_OPENGL);
+    if (!sdl)
+        sdl = SDL_CreateWindow(utf8Title.c_str(), x, y, std::max(1, width), std::max(1, height),
+                               flags);
     if (!sdl) return nullptr;
 
     if (SDL_Surface* icon = LoadIconSurface(cls->second.wc.hIcon)) {

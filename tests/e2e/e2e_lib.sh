@@ -5,14 +5,14 @@
 
 set -euo pipefail
 
-# Re-runs the calling script under its own Xvfb server (1024 x 768, 24 bits),
-# with SDL on X11 and the dummy audio driver.
+# Re-runs the calling script under its own Xvfb server (E2E_SCREEN, by default
+# 1024 x 768, 24 bits), with SDL on X11 and the dummy audio driver.
 e2e_enter_xvfb() {
     if [ -z "${TIDEMARK_E2E_UNDER_XVFB:-}" ]; then
         export TIDEMARK_E2E_UNDER_XVFB=1
         unset SDL_VIDEODRIVER
         export SDL_AUDIODRIVER=dummy
-        exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
+        exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN:-1024x768x24} -nolisten tcp" bash "$0" "$@"
     fi
 }
 
