@@ -42,10 +42,20 @@ e2e_wait_exit "$second" 1
 e2e_alive "$first" || e2e_fail "the first copy ended with the second"
 
 # F4 to full screen and back: the window returns to 640 x 480 at the centre.
+# With no window manager to carry out the request, the window itself comes to
+# cover the screen, and the picture is scaled to it whole (1.6 times: the
+# three 80 x 80 title cells from (185, 120), 20 apart, become 128 x 128 from
+# (296, 192), 32 apart; the last one would be cut off in a cropped picture).
 e2e_key "$wid" F4
-sleep 1
+wid=$(e2e_wait_window "$first" Tidemark 5 "1024 768")
+sleep 0.5
 e2e_alive "$first" || e2e_fail "the game ended after F4"
-e2e_screenshot "$wid" fullscreen
+import -window root "$OUT_DIR/fullscreen.png"
+e2e_note "screenshot $OUT_DIR/fullscreen.png"
+for left in 185 285 385; do
+    e2e_expect_lit "scaled title cell from $left" fullscreen $((left * 8 / 5 + 2)) 194 124 124 0.05
+done
+e2e_expect_lit "nothing above the scaled title" fullscreen 0 0 1024 185 0 0.001
 e2e_key "$wid" F4
 sleep 1
 wid=$(e2e_wait_window "$first" Tidemark 5 "640 480")

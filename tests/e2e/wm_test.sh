@@ -62,6 +62,7 @@ expect_framed_and_centred() {
 e2e_start_game game
 game=$GAME_PID
 wid=$(e2e_wait_window "$game" Tidemark 20 "640 480")
+first_wid=$wid
 e2e_screenshot_drawn "$wid" windowed
 expect_framed_and_centred "$wid" "after start-up"
 
@@ -88,6 +89,10 @@ wid=$(e2e_wait_window "$game" Tidemark 5 "640 480")
 expect_framed_and_centred "$wid" "after full screen"
 e2e_screenshot_drawn "$wid" windowed-again
 e2e_expect_lit "title cell after the return" windowed-again 185 120 80 80 0.05
+
+# One X window throughout: one made anew would lose the frame and the place.
+[ "$wid" = "$first_wid" ] || e2e_fail "the window was replaced ($first_wid, then $wid)"
+[ "$(e2e_windows_of "$game" Tidemark | wc -w)" = 1 ] || e2e_fail "more than one game window"
 
 e2e_quit_with_escape "$game" "$wid"
 e2e_note "passed"
