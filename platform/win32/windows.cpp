@@ -187,7 +187,13 @@ bool PlatformEnsureVideo() {
     // quit request arrives as a message, never as SDL deciding to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    if (SDL_GetNumVideoDisplays() < 1) {
+    // Where no display answers, SDL falls back to drawing off screen, where
+    // nobody would ever see the game: that counts as no display, unless the
+    // off-screen driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    const bool unseen = driver && SDL_strcmp(driver, "offscreen") == 0 && !(wanted && *wanted);
+    if (unseen || SDL_GetNumVideoDisplays() < 1) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
