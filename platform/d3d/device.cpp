@@ -102,17 +102,24 @@ void Device::UnbindTextures() {
 }
 
 // Full screen keeps the back buffer and shows it on the whole display
-// (desktop full screen: the display mode is not changed). On an X display
-// without a window manager nobody would carry out SDL's full-screen request
-// while SDL took the window for display-sized, so the window is made to
-// cover the display itself there, and put back when the window returns.
+// (desktop full screen: the display mode is not changed). SDL takes the
+// window for display-sized as soon as it asks the window manager; where
+// none runs, or where it does not carry the request out, the picture would
+// be drawn for a size the window never gets and come out cropped. There the
+// window is made to cover the display by hand instead, and put back when
+// the window returns.
 void Device::ApplyDisplayMode() {
     bool fullscreen = coversDisplay || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (!parameters.Windowed && !fullscreen) {
-        if (PlatformLacksWindowManager(window))
+        if (PlatformLacksWindowManager(window)) {
             CoverDisplay();
-        else
+        } else {
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            if (!PlatformAwaitRequestedSize(window)) {
+                SDL_SetWindowFullscreen(window, 0);
+                CoverDisplay();
+            }
+        }
     } else if (parameters.Windowed && fullscreen) {
         LeaveFullscreen();
     }

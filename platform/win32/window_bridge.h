@@ -21,6 +21,11 @@ bool PlatformEnsureVideo();
 // itself. False on every other display (and headless).
 bool PlatformLacksWindowManager(SDL_Window* window);
 
+// Waits briefly until the window really has the size SDL takes it to have (a
+// window manager carries out size and full-screen requests a moment later).
+// False when it still has not after the wait; true at once off X.
+bool PlatformAwaitRequestedSize(SDL_Window* window);
+
 // True when windows are made ready for an OpenGL renderer, so that making
 // one later does not replace the window (which would lose its frame).
 bool PlatformWindowsUseOpenGl();

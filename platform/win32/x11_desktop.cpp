@@ -28,9 +28,9 @@ Window WindowProperty(Display* display, Window window, Atom property) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     Window found = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+    if (XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &type, &format,
                            &count, &after, &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1 && data)
+        type != None && format == 32 && count == 1 && data)
         found = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
     if (data) XFree(data);
     return found;
@@ -65,7 +65,35 @@ bool WindowManagerRuns(SDL_Window* sdl) {
     return !xErrorSeen && self == child;
 }
 
+// The size the X server gives the window, which SDL may not know yet.
+bool ServerWindowSize(SDL_Window* sdl, int* width, int* height) {
+    if (!IsX11Window(sdl)) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes))
+        return false;
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
+}
+
 }  // namespace win32
+
+bool PlatformAwaitRequestedSize(SDL_Window* window) {
+    constexpr Uint32 kWaitMs = 500;
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+        int serverW = 0, serverH = 0, w = 0, h = 0;
+        if (!win32::ServerWindowSize(window, &serverW, &serverH)) return true;
+        SDL_GetWindowSize(window, &w, &h);
+        if (serverW == w && serverH == h) return true;
+        if (SDL_GetTicks() - start >= kWaitMs) return false;
+        SDL_Delay(2);
+        SDL_PumpEvents();
+    }
+}
 
 bool PlatformLacksWindowManager(SDL_Window* window) {
     return win32::IsX11Window(window) && !win32::WindowManagerRuns(window);
