@@ -9,6 +9,7 @@ packages=(
   fonts-ipafont-mincho timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils openbox
+  valgrind clang libclang-rt-14-dev
 )
 
 missing=()
