@@ -24,6 +24,8 @@ namespace {
 constexpr int SLOT = 7;
 constexpr D3DCOLOR COLOR_KEY = 0xFF000000;
 constexpr const char* RELATIVE_PATH = "Images/Fuzz.bmp";
+// No device takes a texture wider or taller than this.
+constexpr int MAX_TEXTURE_SIZE = 4096;
 
 LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
@@ -148,6 +150,8 @@ std::string FuzzTextureFile(const uint8_t* data, size_t size) {
     if (FAILED(hr) != (texture == nullptr)) faults << "result and texture disagree; ";
     if (texture) {
         int w = D3DTestTextureWidth(texture), h = D3DTestTextureHeight(texture);
+        if (w > MAX_TEXTURE_SIZE || h > MAX_TEXTURE_SIZE)
+            faults << "a texture of " << w << " x " << h << " was made; ";
         if ((UINT)w != info.Width || (UINT)h != info.Height)
             faults << "image information " << info.Width << " x " << info.Height
                    << " is not the texture's " << w << " x " << h << "; ";

@@ -2,6 +2,8 @@
 // memory (they survive a reset) and put on the renderer when first drawn.
 #include "d3d_objects.h"
 
+#include <cstdio>
+
 namespace d3d {
 
 Texture::Texture(Device* owner, SDL_Surface* argbPixels) : device(owner), pixels(argbPixels) {
@@ -84,6 +86,37 @@ SDL_Texture* Texture::Solid() {
     return solid;
 }
 
+namespace {
+
+// The widest and tallest texture a device takes, as the cards of its day did.
+// A header that claims more is refused before anything is allocated for it: a
+// file of a few dozen bytes could otherwise ask for gigabytes of pixels.
+constexpr int64_t MAX_TEXTURE_SIZE = 4096;
+
+// The image size a BMP header states: 16-bit fields after a 12-byte core
+// header, 32-bit ones after any other (a negative height for top-down rows).
+// False when the file is too short to hold them.
+bool BmpHeaderSize(const char* path, int64_t* width, int64_t* height) {
+    unsigned char h[26];
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    size_t got = std::fread(h, 1, sizeof h, file);
+    std::fclose(file);
+    auto le16 = [&](int at) { return (uint32_t)h[at] | (uint32_t)h[at + 1] << 8; };
+    auto le32 = [&](int at) { return le16(at) | le16(at + 2) << 16; };
+    if (got >= 22 && le32(14) == 12) {
+        *width = le16(18);
+        *height = le16(20);
+        return true;
+    }
+    if (got < 26) return false;
+    *width = (int32_t)le32(18);
+    *height = (int32_t)le32(22);
+    return true;
+}
+
+}  // namespace
+
 }  // namespace d3d
 
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR srcFile, UINT, UINT, UINT,
@@ -92,6 +125,11 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR srcFile, U
                                      IDirect3DTexture8** texture) {
     if (texture) *texture = nullptr;
     if (!device || !srcFile || !texture) return D3DERR_INVALIDCALL;
+    int64_t width = 0, height = 0;
+    if (!d3d::BmpHeaderSize(srcFile, &width, &height) || width <= 0 ||
+        width > d3d::MAX_TEXTURE_SIZE || height == 0 || height > d3d::MAX_TEXTURE_SIZE ||
+        height < -d3d::MAX_TEXTURE_SIZE)
+        return E_FAIL;
     SDL_Surface* loaded = SDL_LoadBMP(srcFile);
     if (!loaded) return E_FAIL;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -109,7 +109,8 @@ struct PALETTEENTRY;
 
 // Reads a BMP file into a texture of the image's size in A8R8G8B8 (the only
 // format made); every pixel equal to colorKey (alpha included) becomes
-// transparent black. Fails, giving no texture, when the file cannot be read.
+// transparent black. Fails, giving no texture, when the file cannot be read or
+// its header states a size of 0 or more than 4096 pixels a side.
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR srcFile, UINT width,
                                      UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format,
                                      D3DPOOL pool, DWORD filter, DWORD mipFilter,
