@@ -115,6 +115,15 @@ bool DispatchDue(fluid_synth_t* synth, Playback& p) {
         // The next pass starts exactly where this one ended, with the part of
         // a frame beyond the end carried over.
         p.tick = p.tick > s.lengthTicks ? p.tick - s.lengthTicks : 0;
+        // A pass shorter than the step that ended it (a tiny piece at a
+        // tempo of a few microseconds) would be replayed without end within
+        // one step: the whole passes the step went past are dropped unheard.
+        if (p.tick >= s.lengthTicks) {
+            double skipped = std::floor(p.tick / s.lengthTicks);
+            p.tick -= skipped * s.lengthTicks;
+            if (p.repeatsLeft != REPEAT_FOREVER)
+                p.repeatsLeft = skipped >= p.repeatsLeft ? 0 : p.repeatsLeft - (uint32_t)skipped;
+        }
         p.next = 0;
         p.microsecondsPerQuarter = MIDI_DEFAULT_MICROSECONDS_PER_QUARTER;
     }
