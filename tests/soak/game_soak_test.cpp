@@ -18,7 +18,7 @@ TEST(GameSoak, RandomPlayKeepsEveryInvariantThroughEveryScene) {
     const SoakSettings s = SoakSettingsFor(100000);
     std::printf("game soak: %ld frames from seed %llu\n", s.frames, (unsigned long long)s.seed);
     ResetGameAndRecorder();
-    SoakPlayer player(s.seed);
+    SoakPlayer player(s.seed, FramePace::DESKTOP);
     SceneVisits visits;
     long wins[3] = {};
     GameState before;
@@ -85,7 +85,7 @@ protected:
     // Plays from a fixed seed until the battle has begun.
     static void ReachBattle() {
         ResetGameAndRecorder();
-        SoakPlayer player(7);
+        SoakPlayer player(7, FramePace::DESKTOP);
         std::vector<KeyChange> changes;
         for (long frame = 0; frame < 200000 && gameState.scene != SCENE_BATTLE; ++frame) {
             player.ChooseKeys(gameState, changes);

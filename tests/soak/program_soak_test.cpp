@@ -23,9 +23,9 @@ namespace {
 class ProgramSoakTest : public ProgramTest {};
 
 TEST_F(ProgramSoakTest, RandomPlayKeepsEveryInvariantThroughEveryScene) {
-    const SoakSettings s = SoakSettingsFor(12000);
+    const SoakSettings s = SoakSettingsFor(8000);
     std::printf("program soak: %ld frames from seed %llu\n", s.frames, (unsigned long long)s.seed);
-    SoakPlayer player(s.seed);
+    SoakPlayer player(s.seed, FramePace::SLOW);
     SceneVisits visits;
     GameState before;
     std::vector<KeyChange> changes;

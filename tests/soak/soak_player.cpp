@@ -56,5 +56,6 @@ uint32_t SoakPlayer::ChooseFrameMilliseconds() {
     if (roll < 500) return 200 + (uint32_t)(dice_() % 1800);     // a stall
     if (roll < 10000) return 30 + (uint32_t)(dice_() % 170);     // a slow frame
     if (roll < 25000) return (uint32_t)(dice_() % 6);            // frames back to back
+    if (pace_ == FramePace::SLOW) return 50 + (uint32_t)(dice_() % 120);
     return 16 + (uint32_t)(dice_() % 2);                         // 60 frames a second
 }

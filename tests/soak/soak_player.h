@@ -15,9 +15,13 @@ struct KeyChange {
     bool down;
 };
 
+// How long frames mostly last: a desktop at 60 frames a second, or a slow
+// machine at some 12 (which also gets through a game in fewer frames).
+enum class FramePace { DESKTOP, SLOW };
+
 class SoakPlayer {
 public:
-    explicit SoakPlayer(uint64_t seed) : dice_(seed) {}
+    SoakPlayer(uint64_t seed, FramePace pace) : dice_(seed), pace_(pace) {}
 
     // The key changes to make before the next frame, given the state after
     // the last one.
@@ -34,6 +38,7 @@ public:
 
 private:
     std::mt19937_64 dice_;
+    FramePace pace_;
     bool down_[256] = {};
 };
 
