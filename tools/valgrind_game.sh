@@ -4,17 +4,20 @@
 # free, and on any definite leak, except those of system libraries listed in
 # tools/sanitizers/valgrind.supp.
 #
-#   bash tools/valgrind_game.sh [BUILD_DIR]      (default: build-vg, made here)
+#   bash tools/valgrind_game.sh [BUILD_DIR]      (default: build, as tools/build.sh makes it)
 #
 # The full report is left in BUILD_DIR/valgrind_game.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-vg}
+build=${1:-build}
 if ! command -v valgrind >/dev/null; then
   echo "valgrind_game: valgrind is not installed (tools/setup.sh installs it)" >&2
   exit 1
 fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEMARK_BUILD_BENCH=OFF >/dev/null
+# A folder already set up keeps its settings.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEMARK_BUILD_BENCH=OFF >/dev/null
+fi
 cmake --build "$build" -j "$(nproc)" --target scripted_game
 log="$build/valgrind_game.log"
 status=0
