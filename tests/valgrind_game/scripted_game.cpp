@@ -37,6 +37,9 @@ struct Script {
     int gamesFinished = 0;
     int resultFrames = 0;
     int misses = 0;      // shots at empty water in this game
+    int playerShots = 0;
+    int computerShots = 0;
+    int32_t lastTurn = TURN_PLAYER;
     bool quitting = false;
     bool lost = false;   // the frame limit was reached
 };
@@ -104,6 +107,7 @@ int NextKey() {
         const int step = StepTowards(row, col);
         if (step) return step;
         if (g.enemyFleet[row][col] != 1) ++script.misses;
+        ++script.playerShots;
         return 'X';
     }
     case SCENE_RESULT:
@@ -123,6 +127,9 @@ int NextKey() {
 extern "C" void __wrap__Z8RunScenev() {
     __real__Z8RunScenev();
     Win32TestAdvanceClock(FRAME_MILLISECONDS);
+    if (gameState.turn == TURN_ENEMY_FIRED && script.lastTurn != TURN_ENEMY_FIRED)
+        ++script.computerShots;
+    script.lastTurn = gameState.turn;
     if (++script.frames > FRAME_LIMIT) {
         if (!script.lost) PostMessage(mainWindow, WM_CLOSE, 0, 0);
         script.lost = true;
@@ -167,9 +174,13 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(lockFolder, ignored);
 
-    std::printf("frames %d, display switches %d, games finished %d%s\n", script.frames,
-                script.displaySwitches, script.gamesFinished, script.lost ? ", frame limit hit" : "");
+    std::printf("frames %d, display switches %d, games finished %d, shots %d by the player and "
+                "%d by the computer%s\n",
+                script.frames, script.displaySwitches, script.gamesFinished, script.playerShots,
+                script.computerShots, script.lost ? ", frame limit hit" : "");
+    // The first game is won with one shot; the second has the computer fire too.
     const bool complete = result == 1 && !startupFailed && script.quitting && !script.lost &&
-                          script.gamesFinished == 2;
+                          script.gamesFinished == 2 && script.playerShots >= 5 &&
+                          script.computerShots >= 1;
     return complete ? 0 : 1;
 }
