@@ -157,6 +157,8 @@ struct LongFrameCase {
     void (*checkNext)(const GameState& before, const GameState& after);
     // The cursor's auto-repeat needs an arrow held down across the jump.
     bool holdRight = false;
+    // The player waits on the title until the jump.
+    bool waitOnTitle = false;
 };
 
 const LongFrameCase LONG_FRAMES[] = {
@@ -170,6 +172,17 @@ const LongFrameCase LONG_FRAMES[] = {
          EXPECT_EQ(a.blinkHidden, b.blinkHidden);
          EXPECT_EQ(a.blinkTimer, 0.05f);
      }},
+    {"TitlePromptHidden",
+     [](const GameState& g) { return g.scene == SCENE_TITLE && g.blinkHidden == 1; },
+     [](const GameState&, const GameState& a) {
+         EXPECT_EQ(a.blinkHidden, 0);
+         EXPECT_EQ(a.blinkTimer, 0.0f);
+     },
+     [](const GameState&, const GameState& a) {
+         EXPECT_EQ(a.blinkHidden, 0);
+         EXPECT_EQ(a.blinkTimer, 0.05f);
+     },
+     false, true},
     {"CursorRepeat",
      [](const GameState& g) { return g.scene == SCENE_PLACEMENT && g.keyRight == KS_HELD; },
      [](const GameState& b, const GameState& a) {
@@ -246,7 +259,7 @@ TEST_P(LongFrameTest, TimerFiresOnceAndDropsTheExcess) {
                     phase = JUMPED;
                     return;
                 }
-                if (holding) return;
+                if (holding || (c.waitOnTitle && gameState.scene == SCENE_TITLE)) return;
                 break;
             case JUMPED:
                 jumpFrameSeconds = GetFrameSeconds();
