@@ -123,6 +123,20 @@ std::string BrokenInvariant(const GameState& before, const GameState& g) {
         REQUIRE(before.playerShipCount + before.enemyShipCount -
                     (g.playerShipCount + g.enemyShipCount) <= 1);
     }
+    // What a shot found clear stays clear until the next game.
+    if (before.scene != SCENE_RESET) {
+        for (int r = 1; r <= 9; ++r)
+            for (int c = 1; c <= 9; ++c) {
+                REQUIRE(before.playerMarks[r][c] != MARK_CLEAR || g.playerMarks[r][c] == MARK_CLEAR);
+                REQUIRE(before.enemyMarks[r][c] != MARK_CLEAR || g.enemyMarks[r][c] == MARK_CLEAR);
+            }
+    }
+    // The computer fires at a cell it has not cleared, and aims at that cell.
+    if (before.turn == TURN_ENEMY && g.turn == TURN_ENEMY_FIRED) {
+        const int32_t m = before.enemyMarks[g.targetRow][g.targetCol];
+        REQUIRE(m == MARK_NEAR || m == MARK_UNKNOWN);
+        REQUIRE(g.enemyAimX == 40 + 32 * g.targetCol && g.enemyAimY == 56 + 32 * g.targetRow);
+    }
     // A scene moves only along the table of transitions.
     if (g.scene != before.scene) {
         const Scene from = before.scene, to = g.scene;
