@@ -292,3 +292,59 @@ INSTANTIATE_TEST_SUITE_P(Minute, LongFrameTest, ::testing::ValuesIn(LONG_FRAMES)
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- A display that cannot be switched -------------------------------------------------
+
+class DisplaySwitchTest : public ProgramTest {};
+
+// A reset the display refuses in the middle of a battle leaves the device
+// unusable but the game going; a later switch that succeeds brings the
+// picture back.
+TEST_F(DisplaySwitchTest, GamePlaysOnWhenTheDisplayRefusesASwitch) {
+    TourPlayer player;
+    int phase = 0;
+    int resetsAfterFailure = -1;
+    long framesWhileRefused = 0;
+    programRun.afterFrame = [&](long) {
+        if (phase == 0 && gameState.scene == SCENE_BATTLE && player.heldKey == 0) {
+            D3DTestFailReset(true);
+            Win32TestPushKey(VK_F4, true);
+            Win32TestPushKey(VK_F4, false);
+            phase = 1;
+            return;
+        }
+        if (phase == 1) {
+            EXPECT_EQ(IsFullscreen(), 1);  // the flag changes all the same
+            EXPECT_NE(textFont, nullptr);
+            resetsAfterFailure = D3DTestResetCount(GetDevice());
+            phase = 2;
+        }
+        if (phase == 2) ++framesWhileRefused;
+        if (phase == 2 && gameState.scene == SCENE_RESULT && player.heldKey == 0) {
+            D3DTestFailReset(false);
+            Win32TestPushKey(VK_F4, true);
+            Win32TestPushKey(VK_F4, false);
+            phase = 3;
+            return;
+        }
+        if (phase == 3) {
+            EXPECT_EQ(IsFullscreen(), 0);
+            EXPECT_EQ(D3DTestResetCount(GetDevice()), resetsAfterFailure + 1);
+            phase = 4;
+        }
+        player.AfterFrame();
+    };
+
+    EXPECT_EQ(RunProgram(), 1);
+
+    EXPECT_EQ(phase, 4);
+    EXPECT_EQ(resetsAfterFailure, 0);
+    EXPECT_GT(framesWhileRefused, 10);
+    ExpectWholeGamePlayed(player);
+    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_EQ(D3DTestLiveObjects(), 0);
+}
+
+}  // namespace
