@@ -27,6 +27,8 @@ constexpr int CHANNEL_BLOCKS = 4;
 constexpr int FADE_FRAMES = OUTPUT_RATE / 500;
 // Ten seconds after the last piece no release or reverb tail is left.
 constexpr long IDLE_FRAMES = 10L * OUTPUT_RATE;
+// Faded tails are looked for every 23 ms.
+constexpr int TAIL_SWEEP_FRAMES = 1024;
 
 std::mutex currentLock;
 std::weak_ptr<AudioEngine> currentEngine;
@@ -82,6 +84,13 @@ std::shared_ptr<AudioEngine> AudioEngine::Open() {
     // first when a piece needs more) and linear interpolation keep the
     // synthesis to a few per cent of one core.
     fluid_settings_setint(e->settings_, "synth.polyphony", 64);
+    // Made here, on the caller's thread: the first synthesizer of a process
+    // draws on the C library's random numbers, which the game seeds after
+    // this and draws from on its own thread.
+    e->loading_ = new_fluid_synth(e->settings_);
+    if (!e->loading_) return nullptr;
+    fluid_synth_set_interp_method(e->loading_, -1, FLUID_INTERP_LINEAR);
+    AddCancellableReader(e->loading_, e->settings_);
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     e->audioSubsystem_ = true;
@@ -120,8 +129,11 @@ void AudioEngine::Close() {
         open_ = false;
         playing_.clear();
         queue_.clear();
+        tails_.Clear();
         if (synth_) delete_fluid_synth(synth_);
         synth_ = nullptr;
+        if (loading_) delete_fluid_synth(loading_);
+        loading_ = nullptr;
         if (settings_) delete_fluid_settings(settings_);
         settings_ = nullptr;
         if (instruments_ != INSTRUMENTS_READY) instruments_ = INSTRUMENTS_FAILED;
@@ -157,29 +169,24 @@ bool AudioEngine::RequestSoundFont() {
     return true;
 }
 
-// The loader thread: makes the synthesizer with the first SoundFont that
-// loads and hands it to the output, which starts the pieces waiting for it
-// from their beginnings.
+// The loader thread: gives the synthesizer the first SoundFont that loads
+// and hands it to the output, which starts the pieces waiting for it from
+// their beginnings.
 void AudioEngine::LoadInstruments(std::vector<std::string> candidates) {
-    fluid_synth_t* synth = new_fluid_synth(settings_);
     std::string loaded;
-    if (synth) {
-        fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
-        AddCancellableReader(synth, settings_);
-        for (const std::string& path : candidates) {
-            if (cancelLoad_) break;
-            if (LoadSoundFont(synth, path, cancelLoad_) >= 0) {
-                loaded = path;
-                break;
-            }
-            if (!cancelLoad_) fluid_log(FLUID_ERR, "Failed to load SoundFont \"%s\"", path.c_str());
+    for (const std::string& path : candidates) {
+        if (cancelLoad_) break;
+        if (LoadSoundFont(loading_, path, cancelLoad_) >= 0) {
+            loaded = path;
+            break;
         }
+        if (!cancelLoad_) fluid_log(FLUID_ERR, "Failed to load SoundFont \"%s\"", path.c_str());
     }
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (!loaded.empty() && !cancelLoad_) {
-            synth_ = synth;
-            synth = nullptr;
+            synth_ = loading_;
+            loading_ = nullptr;
             soundFontPath_ = loaded;
             instruments_ = INSTRUMENTS_READY;
             for (Playback& p : playing_) StartPlayback(synth_, p);
@@ -188,7 +195,6 @@ void AudioEngine::LoadInstruments(std::vector<std::string> candidates) {
         }
     }
     instrumentsChanged_.notify_all();
-    if (synth) delete_fluid_synth(synth);
 }
 
 bool AudioEngine::WaitForSoundFont(double seconds) {
@@ -336,6 +342,11 @@ PlaybackCounts AudioEngine::Counts(uint64_t segmentId) {
     return c;
 }
 
+int AudioEngine::ActiveVoices() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0;
+}
+
 void AudioEngine::Render(float* out, int frames) {
     while (frames > 0) {
         int n = std::min(frames, RENDER_BLOCK);
@@ -370,6 +381,11 @@ void AudioEngine::RenderLocked(float* out, int frames) {
             std::memset(out, 0, sizeof(float) * 2 * step);
         } else {
             fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
+            synthesized_ += step;
+            if (synthesized_ >= nextTailSweep_) {
+                tails_.Sweep(synth_, synthesized_);
+                nextTailSweep_ = synthesized_ + TAIL_SWEEP_FRAMES;
+            }
         }
         if (playing_.empty()) idleFrames_ += step;
         if (fadeLeft_ >= 0) ApplyFade(out, step);
@@ -420,3 +436,10 @@ bool DmusicTestWaitForSoundFont(double seconds) {
     std::shared_ptr<dmusic::AudioEngine> e = dmusic::AudioEngine::Current();
     return e && e->WaitForSoundFont(seconds);
 }
+
+int DmusicTestActiveVoices() {
+    std::shared_ptr<dmusic::AudioEngine> e = dmusic::AudioEngine::Current();
+    return e ? e->ActiveVoices() : 0;
+}
+
+void DmusicTestSetTailCut(bool on) { dmusic::SetTailCut(on); }

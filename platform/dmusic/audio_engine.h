@@ -2,11 +2,12 @@
 // FluidSynth synthesizer it renders, and the pieces playing on it. The
 // device's callback runs on SDL's audio thread; every entry here takes the
 // engine's lock, for no longer than one short block of rendering. The
-// synthesizer and its SoundFont are made on a loader thread of their own,
-// since reading the instruments takes a good part of a second; until they
-// are there the output is silent and the pieces wait at their beginnings.
+// SoundFont is read into the synthesizer on a loader thread of its own,
+// since that takes a good part of a second; until the synthesizer has it,
+// the output is silent and the pieces wait at their beginnings.
 #pragma once
 
+#include "faded_tails.h"
 #include "midi_file.h"
 #include "sequencer.h"
 
@@ -67,6 +68,7 @@ public:
     // Mixes the next frames into out (interleaved stereo floats).
     void Render(float* out, int frames);
     PlaybackCounts Counts(uint64_t segmentId);
+    int ActiveVoices();
 
     // The engine whose output is open, if any (for the test hooks).
     static std::shared_ptr<AudioEngine> Current();
@@ -91,8 +93,11 @@ private:
     fluid_settings_t* settings_ = nullptr;
     bool audioSubsystem_ = false;
     bool open_ = false;
-    // Null until the loader hands it over with its SoundFont.
+    // The synthesizer the output renders: null until the loader hands over
+    // `loading_` with its SoundFont. Only the loader thread touches
+    // `loading_` while it runs.
     fluid_synth_t* synth_ = nullptr;
+    fluid_synth_t* loading_ = nullptr;
     Instruments instruments_ = INSTRUMENTS_NOT_ASKED;
     std::string soundFontPath_;
     std::thread loader_;
@@ -101,6 +106,9 @@ private:
     double masterTempo_ = 1.0;
     int fadeLeft_ = -1;     // frames of a stop's fade left; 0: silent; -1: none
     long idleFrames_ = 0;   // frames rendered since the last piece ended
+    int64_t synthesized_ = 0;  // frames the synthesizer has rendered
+    int64_t nextTailSweep_ = 0;
+    FadedTails tails_;
     uint64_t nextPlaybackId_ = 1;
     std::vector<Playback> playing_;
     std::deque<Playback> queue_;  // primary pieces waiting behind the playing one
