@@ -61,6 +61,11 @@ void DmusicTestSetManualRender(bool manual);
 // Empty when no output is open.
 std::vector<float> DmusicTestRender(int frames);
 bool DmusicTestOutputOpen();
+// Voices the synthesizer is sounding now.
+int DmusicTestActiveVoices();
+// Released voices that have faded far below hearing are ended early; off,
+// they ring on to the synthesizer's own end (for comparing the two).
+void DmusicTestSetTailCut(bool on);
 
 // What the stand-in knows of a segment.
 struct DmusicTestSegmentInfo {

@@ -24,6 +24,7 @@ protected:
         DmusicTestSetSoundFontPaths(DmusicTestDefaultSoundFontPaths());
         DmusicTestSetManualRender(true);
         DmusicTestHoldSoundFontReading(false);
+        DmusicTestSetTailCut(true);
         dir = std::filesystem::temp_directory_path() /
               ("dmusic_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
