@@ -1,7 +1,9 @@
 // The selection piece: calm and expectant, in A minor. A flute over a harp's
 // rising arpeggios and soft strings; each half ends on the suspended
 // dominant, the last bar leading straight back into the first.
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "music.h"
 
@@ -42,16 +44,38 @@ Song MakeSelectSong() {
     AddLine(flute, start, MELODY[bar], 78, 0.97f);
 
     for (const BarChord& bc : ChordsOfBar(CHORDS[bar], bar)) {
-      for (int p : Voicing(bc.chord, 64)) strings.notes.push_back({bc.tick, bc.length, p, 52});
+      // Four-tone chords leave their root to the harp and the bass.
+      std::vector<int> tones = Voicing(bc.chord, 64);
+      if (tones.size() > 3) {
+        tones.erase(std::find_if(tones.begin(), tones.end(), [&](int p) { return p % 12 == bc.chord.root; }));
+      }
+      // Strings hold a tone the last chord shares with this one rather than
+      // bowing it again: a smoother line, and no ringing tail beneath it.
+      for (int p : tones) {
+        auto held = std::find_if(strings.notes.begin(), strings.notes.end(), [&](const Note& n) {
+          return n.pitch == p && n.tick + n.length == bc.tick;
+        });
+        if (held != strings.notes.end())
+          held->length += bc.length;
+        else
+          strings.notes.push_back({bc.tick, bc.length, p, 52});
+      }
 
-      // Harp: root, fifth, octave, third, climbing and turning back.
+      // Harp: root, fifth and tenth climbing in dotted quarters over a whole
+      // bar (root and fifth in quarters over a half bar). A harp string
+      // rings for seconds; a few strokes keep the rising figure without
+      // piling up a wash of ringing strings.
       int root = RootAtOrAbove(bc.chord, 45);
       int third = root + bc.chord.intervals[1];
       int fifth = root + bc.chord.intervals[2];
-      const int figure[8] = {root, fifth, root + 12, third + 12, fifth + 12, third + 12, root + 12, fifth};
-      int steps = bc.length / (TICKS_PER_QUARTER / 2);
-      for (int s = 0; s < steps; ++s) {
-        harp.notes.push_back({bc.tick + s * TICKS_PER_QUARTER / 2, TICKS_PER_QUARTER / 2, figure[s], s == 0 ? 66 : 54});
+      const int eighth = TICKS_PER_QUARTER / 2;
+      if (bc.length == TICKS_PER_BAR) {
+        harp.notes.push_back({bc.tick, 3 * eighth, root, 66});
+        harp.notes.push_back({bc.tick + 3 * eighth, 3 * eighth, fifth, 56});
+        harp.notes.push_back({bc.tick + 6 * eighth, 2 * eighth, third + 12, 58});
+      } else {
+        harp.notes.push_back({bc.tick, 2 * eighth, root, 66});
+        harp.notes.push_back({bc.tick + 2 * eighth, bc.length - 2 * eighth, fifth, 56});
       }
 
       int low = RootAtOrAbove(bc.chord, 33);
@@ -67,10 +91,11 @@ Song MakeSelectSong() {
     }
     drums.notes.push_back({start, 200, 36, 40});
 
-    // Timpani swell on each suspended dominant.
+    // A short timpani swell on each suspended dominant: four strokes, so
+    // that their long ring does not pile up.
     if (bar % 4 == 3) {
-      for (int step = 0; step < 8; ++step) {
-        timpani.notes.push_back({start + 2 * TICKS_PER_QUARTER + step * 120, 110, 40, 36 + step * 4});
+      for (int step = 0; step < 4; ++step) {
+        timpani.notes.push_back({start + 2 * TICKS_PER_QUARTER + step * 240, 220, 40, 38 + step * 7});
       }
     }
   }
