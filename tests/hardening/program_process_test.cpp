@@ -13,6 +13,7 @@
 #include <iterator>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -68,11 +69,19 @@ const char* const CLEARED[] = {"DISPLAY=",        "WAYLAND_DISPLAY=", "SDL_VIDEO
 std::vector<std::string> EnvironmentFor(const ProcessCase& c, const fs::path& folder,
                                         const fs::path& locks) {
     std::vector<std::string> env;
+    // Under the leak checker the child must not add its list of suppressions
+    // to the stderr being compared.
+    std::string leakOptions = "LSAN_OPTIONS=print_suppressions=0";
     for (char** e = environ; *e; ++e) {
         bool cleared = false;
         for (const char* name : CLEARED) cleared |= std::strncmp(*e, name, std::strlen(name)) == 0;
+        if (std::strncmp(*e, "LSAN_OPTIONS=", 13) == 0) {
+            leakOptions = std::string(*e) + ":print_suppressions=0";
+            cleared = true;
+        }
         if (!cleared) env.push_back(*e);
     }
+    env.push_back(leakOptions);
     for (std::string v : c.environment) {
         size_t at = v.find('@');
         if (at != std::string::npos) v.replace(at, 1, folder.string());
@@ -104,7 +113,8 @@ protected:
         char pattern[] = "/tmp/tidemark-process-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        fs::create_directory(folder / "locks");
+        // Private (0700), or the lock code passes it over for the shared one.
+        ASSERT_EQ(mkdir((folder / "locks").c_str(), 0700), 0);
         fs::copy_file(TIDEMARK_EXE, folder / "tidemark");
         if (!GetParam().withoutFiles) {
             for (const char* sub : {"Images", "Sound"})
