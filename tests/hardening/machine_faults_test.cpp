@@ -1,6 +1,7 @@
 // The whole program with parts of the machine missing or misbehaving: no
-// Japanese font, no SoundFont, and a frame that lasts a minute (the machine
-// was suspended). Each runs a whole game and ends as usual.
+// Japanese font, no SoundFont, a frame that lasts a minute (the machine was
+// suspended), a display that refuses a switch. Each runs a whole game and
+// ends as usual.
 #include <gtest/gtest.h>
 
 #include <cmath>
