@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 TextureSlot textureSlots[TEXTURE_SLOT_COUNT];
 
@@ -59,6 +60,10 @@ int LoadTextureSlot(int slot, const char* relativePath, D3DCOLOR colorKey) {
     bool bitmap = std::strcmp(str, "bmp") == 0;
     long offset = bitmap ? BMP_SIZE_OFFSET : OTHER_SIZE_OFFSET;
 
+    // Only a regular file can be a picture: a pipe in its place would keep
+    // the opening waiting for a writer for ever, a directory holds no bytes.
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return 0;
     DWORD width = 0, height = 0;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sys/stat.h>
 
 #include "game.h"
 #include "music_state.h"
@@ -53,8 +54,7 @@ uint32_t Little32(const Bytes& b, size_t at) {
 
 // ---- The damages ----------------------------------------------------------------
 
-// What a damage does to the file's bytes; a null damage stands for the ones
-// that are not bytes (the file missing, a directory in its place).
+// What a damage does to the file's bytes.
 using Damage = void (*)(Bytes&);
 
 enum class Kind { PICTURE, MUSIC };
@@ -81,11 +81,18 @@ enum class Slot {
     LOADED,            // a texture, and the image's true size
 };
 
+// What stands where the file should be.
+enum class Form {
+    BYTES,      // the file, with its bytes damaged
+    MISSING,
+    DIRECTORY,
+    PIPE,       // a named pipe that no one writes to
+};
+
 struct DamageCase {
     const char* name;
     Kind kind;
-    bool missing = false;
-    bool directory = false;
+    Form form;
     Damage damage = nullptr;
     Slot slot = Slot::NEVER_LOADED;  // pictures only: music always ends empty
 };
@@ -123,33 +130,35 @@ void MidiTrackBeyondTheEnd(Bytes& b) { PutBig32(b, 18, 0x7FFFFFFFu); }
 void MidiTrackLengthNegative(Bytes& b) { PutBig32(b, 18, 0xFFFFFFFFu); }
 
 const DamageCase DAMAGES[] = {
-    {"Missing", Kind::PICTURE, true},
-    {"Directory", Kind::PICTURE, false, true},
-    {"Empty", Kind::PICTURE, false, false, Empty},
-    {"CutInsideTheHeader", Kind::PICTURE, false, false, CutAt10},
-    {"CutInsideTheSize", Kind::PICTURE, false, false, CutAt22},
-    {"Width0", Kind::PICTURE, false, false, BmpWidth0, Slot::HEADER_SIZE_ONLY},
-    {"Height0", Kind::PICTURE, false, false, BmpHeight0, Slot::HEADER_SIZE_ONLY},
-    {"WidthNegative", Kind::PICTURE, false, false, BmpWidthNegative, Slot::HEADER_SIZE_ONLY},
-    {"HeightNegativeTopDown", Kind::PICTURE, false, false, BmpHeightNegative, Slot::LOADED},
-    {"Size100000x100000", Kind::PICTURE, false, false, BmpHuge, Slot::HEADER_SIZE_ONLY},
-    {"PixelsBeyondTheEnd", Kind::PICTURE, false, false, BmpPixelsBeyondTheEnd,
+    {"Missing", Kind::PICTURE, Form::MISSING},
+    {"Directory", Kind::PICTURE, Form::DIRECTORY},
+    {"NamedPipe", Kind::PICTURE, Form::PIPE},
+    {"Empty", Kind::PICTURE, Form::BYTES, Empty},
+    {"CutInsideTheHeader", Kind::PICTURE, Form::BYTES, CutAt10},
+    {"CutInsideTheSize", Kind::PICTURE, Form::BYTES, CutAt22},
+    {"Width0", Kind::PICTURE, Form::BYTES, BmpWidth0, Slot::HEADER_SIZE_ONLY},
+    {"Height0", Kind::PICTURE, Form::BYTES, BmpHeight0, Slot::HEADER_SIZE_ONLY},
+    {"WidthNegative", Kind::PICTURE, Form::BYTES, BmpWidthNegative, Slot::HEADER_SIZE_ONLY},
+    {"HeightNegativeTopDown", Kind::PICTURE, Form::BYTES, BmpHeightNegative, Slot::LOADED},
+    {"Size100000x100000", Kind::PICTURE, Form::BYTES, BmpHuge, Slot::HEADER_SIZE_ONLY},
+    {"PixelsBeyondTheEnd", Kind::PICTURE, Form::BYTES, BmpPixelsBeyondTheEnd,
      Slot::HEADER_SIZE_ONLY},
-    {"RandomBytes", Kind::PICTURE, false, false, RandomBytes, Slot::HEADER_SIZE_ONLY},
+    {"RandomBytes", Kind::PICTURE, Form::BYTES, RandomBytes, Slot::HEADER_SIZE_ONLY},
 
-    {"Missing", Kind::MUSIC, true},
-    {"Directory", Kind::MUSIC, false, true},
-    {"Empty", Kind::MUSIC, false, false, Empty},
-    {"CutInsideTheHeader", Kind::MUSIC, false, false, CutAt10},
-    {"CutInsideTheTrackHeader", Kind::MUSIC, false, false, CutAt20},
-    {"HeaderLength0", Kind::MUSIC, false, false, MidiHeaderLength0},
-    {"HeaderLengthNegative", Kind::MUSIC, false, false, MidiHeaderLengthNegative},
-    {"NoTracks", Kind::MUSIC, false, false, MidiNoTracks},
-    {"65535Tracks", Kind::MUSIC, false, false, MidiManyTracks},
-    {"Division0", Kind::MUSIC, false, false, MidiDivision0},
-    {"TrackBeyondTheEnd", Kind::MUSIC, false, false, MidiTrackBeyondTheEnd},
-    {"TrackLengthNegative", Kind::MUSIC, false, false, MidiTrackLengthNegative},
-    {"RandomBytes", Kind::MUSIC, false, false, RandomBytes},
+    {"Missing", Kind::MUSIC, Form::MISSING},
+    {"Directory", Kind::MUSIC, Form::DIRECTORY},
+    {"NamedPipe", Kind::MUSIC, Form::PIPE},
+    {"Empty", Kind::MUSIC, Form::BYTES, Empty},
+    {"CutInsideTheHeader", Kind::MUSIC, Form::BYTES, CutAt10},
+    {"CutInsideTheTrackHeader", Kind::MUSIC, Form::BYTES, CutAt20},
+    {"HeaderLength0", Kind::MUSIC, Form::BYTES, MidiHeaderLength0},
+    {"HeaderLengthNegative", Kind::MUSIC, Form::BYTES, MidiHeaderLengthNegative},
+    {"NoTracks", Kind::MUSIC, Form::BYTES, MidiNoTracks},
+    {"65535Tracks", Kind::MUSIC, Form::BYTES, MidiManyTracks},
+    {"Division0", Kind::MUSIC, Form::BYTES, MidiDivision0},
+    {"TrackBeyondTheEnd", Kind::MUSIC, Form::BYTES, MidiTrackBeyondTheEnd},
+    {"TrackLengthNegative", Kind::MUSIC, Form::BYTES, MidiTrackLengthNegative},
+    {"RandomBytes", Kind::MUSIC, Form::BYTES, RandomBytes},
 };
 
 struct FileCase {
@@ -192,9 +201,12 @@ TEST_P(DamagedFileTest, GameRunsOnWithWhatLoaded) {
     const Bytes original = ReadBytes(file);
     ASSERT_FALSE(original.empty());
     Bytes damaged = original;
-    if (c.damage.missing || c.damage.directory) {
+    if (c.damage.form != Form::BYTES) {
         fs::remove(file);
-        if (c.damage.directory) fs::create_directory(file);
+        if (c.damage.form == Form::DIRECTORY) fs::create_directory(file);
+        if (c.damage.form == Form::PIPE) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        }
     } else {
         c.damage.damage(damaged);
         WriteBytes(file, damaged);
