@@ -18,6 +18,7 @@
 #include "texture_slots.h"
 #include "win32_test.h"
 #include "window_bridge.h"
+#include "../../tests/support/private_folder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -119,9 +120,10 @@ SDL_Texture* LoadSheet(SDL_Renderer* renderer, const char* file) {
 
 bool Setup() {
     static bool ready = [] {
-        static char dir[] = "/tmp/tidemark-gfx-bench-XXXXXX";
-        if (!mkdtemp(dir)) return false;
-        setenv("XDG_RUNTIME_DIR", dir, 1);
+        // Its own class locks, in a folder removed when the benchmark ends.
+        const std::string& dir = PrivateTestFolder("/tmp/tidemark-gfx-bench-XXXXXX");
+        if (dir.empty()) return false;
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
         if (!PlatformEnsureVideo()) return false;
         static std::string module = std::string(TIDEMARK_ASSETS_DIR) + "/tidemark";
         Win32TestSetModuleFileName(module.c_str());

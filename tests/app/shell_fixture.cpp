@@ -13,27 +13,17 @@
 #include "main_window_proc.h"
 #include "win32_test.h"
 #include "win_main.h"
+#include "../support/private_folder.h"
 
 namespace {
 
 // Windows of the class "DX SAMPLE" in other processes (another test running
 // at the same time, a game the developer is playing) would make WinMain step
 // aside: this process and its children get their own lock folder.
-std::string lockFolder;
-
-void RemoveLockFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(lockFolder, ignored);
-}
-
 void UsePrivateLockFolder() {
-    if (!lockFolder.empty()) return;
-    char pattern[] = "/tmp/tidemark-shell-test-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    ASSERT_NE(folder, nullptr);
-    lockFolder = folder;
-    setenv("XDG_RUNTIME_DIR", folder, 1);
-    atexit(RemoveLockFolder);
+    const std::string& folder = PrivateTestFolder("/tmp/tidemark-shell-test-XXXXXX");
+    ASSERT_FALSE(folder.empty());
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "texture_slots.h"
 #include "win32_test.h"
 #include "window_bridge.h"
+#include "../support/private_folder.h"
 
 #include <stdlib.h>
 
@@ -19,20 +20,8 @@
 #include <filesystem>
 #include <string>
 
-// A folder of this test process only: class locks, and the program's folder
-// with its fixture files.
-inline const std::string& TestDir() {
-    static char made[] = "/tmp/tidemark-graphics-test-XXXXXX";
-    static const std::string dir = [] {
-        if (!mkdtemp(made)) return std::string();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(made, ignored);
-        });
-        return std::string(made);
-    }();
-    return dir;
-}
+// The program's folder with its fixture files, and the class locks.
+inline const std::string& TestDir() { return PrivateTestFolder("/tmp/tidemark-graphics-test-XXXXXX"); }
 
 inline LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);

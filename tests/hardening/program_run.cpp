@@ -12,6 +12,7 @@
 #include "texture_slots.h"
 #include "win32_test.h"
 #include "win_main.h"
+#include "../support/private_folder.h"
 
 ProgramRun programRun;
 
@@ -44,21 +45,10 @@ namespace {
 // A window of the game's class in another process (a game being played, a
 // test running beside this one) would make WinMain step aside: this process
 // keeps its locks in a folder of its own.
-std::string lockFolder;
-
-void RemoveLockFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(lockFolder, ignored);
-}
-
 void UsePrivateLockFolder() {
-    if (!lockFolder.empty()) return;
-    char pattern[] = "/tmp/tidemark-hardening-locks-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    lockFolder = made;
-    setenv("XDG_RUNTIME_DIR", made, 1);
-    atexit(RemoveLockFolder);
+    const std::string& folder = PrivateTestFolder("/tmp/tidemark-hardening-locks-XXXXXX");
+    ASSERT_FALSE(folder.empty());
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 
 }  // namespace

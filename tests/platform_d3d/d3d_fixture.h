@@ -9,6 +9,7 @@
 #include "d3d_test.h"
 #include "win32_test.h"
 #include "window_bridge.h"
+#include "../support/private_folder.h"
 
 #include <stdlib.h>
 
@@ -16,19 +17,8 @@
 #include <filesystem>
 #include <string>
 
-// A folder of this test process only, for class locks and fixture files.
-inline const std::string& TestDir() {
-    static char made[] = "/tmp/tidemark-d3d-test-XXXXXX";
-    static const std::string dir = [] {
-        if (!mkdtemp(made)) return std::string();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(made, ignored);
-        });
-        return std::string(made);
-    }();
-    return dir;
-}
+// Class locks and fixture files.
+inline const std::string& TestDir() { return PrivateTestFolder("/tmp/tidemark-d3d-test-XXXXXX"); }
 
 inline LRESULT PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
