@@ -36,13 +36,7 @@ protected:
         ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicLoader, nullptr, CLSCTX_INPROC,
                                    IID_IDirectMusicLoader8, (void**)&loader),
                   S_OK);
-        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC,
-                                   IID_IDirectMusicPerformance8, (void**)&performance),
-                  S_OK);
-        ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr,
-                                         DMUS_APATH_SHARED_STEREOPLUSREVERB, 64, DMUS_AUDIOF_ALL,
-                                         nullptr),
-                  S_OK);
+        OpenPerformance();
         std::u16string wide = Wide(dir.string());
         ASSERT_EQ(loader->SetSearchDirectory(GUID_DirectMusicAllTypes, wide.data(), FALSE), S_OK);
     }
@@ -70,6 +64,10 @@ protected:
         performance->CloseDown();
         performance->Release();
         performance = nullptr;
+        OpenPerformance();
+    }
+
+    void OpenPerformance() {
         ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC,
                                    IID_IDirectMusicPerformance8, (void**)&performance),
                   S_OK);
