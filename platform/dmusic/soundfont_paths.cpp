@@ -45,11 +45,20 @@ std::vector<SoundFontPlace> DefaultPlaces() {
     return places;
 }
 
+// The length of the UTF-8 sequence a byte leads, or 0 for one that leads
+// none.
+size_t SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
 // The length of the well-formed UTF-8 sequence at text[at], or 0.
 size_t Utf8Length(const std::string& text, size_t at) {
     unsigned char lead = static_cast<unsigned char>(text[at]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    size_t length = SequenceLength(lead);
     if (length == 0 || at + length > text.size()) return 0;
     unsigned long code = length == 1 ? lead : lead & (0x7F >> length);
     for (size_t i = 1; i < length; ++i) {

@@ -144,6 +144,7 @@ TEST_F(SoundFontPlaces, TheWarningIsOneLineOfUtf8ThatShowsThePathAsGiven) {
         {"音楽.sf2", "音楽.sf2"},
         {"two\nlines.sf2", "two\\x0Alines.sf2"},
         {"not utf-8 \xFF\xC3.sf2", "not utf-8 \\xFF\\xC3.sf2"},
+        {"surrogate \xED\xA0\x80.sf2", "surrogate \\xED\\xA0\\x80.sf2"},
         {"escape \x1B[2J \xC2\x9B.sf2", "escape \\x1B[2J \\xC2\\x9B.sf2"},
     };
     for (const Case& c : cases) {
