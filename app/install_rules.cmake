@@ -59,13 +59,13 @@ string(REGEX MATCH "\n -- [^\n]*>  [A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z
 if(NOT signature)
   message(FATAL_ERROR "${tidemark_changelog_file}: no signature line with a date")
 endif()
-set(day ${CMAKE_MATCH_1})
-set(year ${CMAKE_MATCH_3})
+set(tidemark_release_day ${CMAKE_MATCH_1})
+set(tidemark_release_year ${CMAKE_MATCH_3})
 set(tidemark_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND tidemark_months ${CMAKE_MATCH_2} month)
-math(EXPR month "${month} + 1")
-string(REGEX REPLACE "^([0-9])$" "0\\1" month ${month})
-set(tidemark_release_date ${year}-${month}-${day})
+list(FIND tidemark_months ${CMAKE_MATCH_2} tidemark_release_month)
+math(EXPR tidemark_release_month "${tidemark_release_month} + 1")
+string(REGEX REPLACE "^([0-9])$" "0\\1" tidemark_release_month ${tidemark_release_month})
+set(tidemark_release_date ${tidemark_release_year}-${tidemark_release_month}-${tidemark_release_day})
 
 # Software centres know the game by this id; the metainfo file is named after
 # it. The project has no domain of its own yet: the reserved .example domain
