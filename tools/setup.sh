@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils openbox
   valgrind clang libclang-rt-14-dev
+  dpkg-dev fakeroot lintian appstream desktop-file-utils
 )
 
 missing=()
