@@ -29,7 +29,7 @@ bool CanShowBoxes() {
 void Win32TestCaptureMessageBoxes(bool capture) { capturing = capture; }
 const std::vector<std::string>& Win32TestMessageBoxTexts() { return capturedTexts; }
 void Win32TestClearMessageBoxTexts() { capturedTexts.clear(); }
-void Win32TestDriveMessageBoxes(void (*driver)(SDL_Window* box)) { testDriver = driver; }
+void Win32TestDriveMessageBoxes(Win32TestBoxDriver driver) { testDriver = driver; }
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (capturing) {

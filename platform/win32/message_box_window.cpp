@@ -129,9 +129,11 @@ bool RunOwnMessageBox(HWND owner, const std::string& caption, const std::string&
     BoxInput input;
     input.windowId = SDL_GetWindowID(box);
     input.button = layout.button;
+    const SDL_Rect& ok = layout.button;
+    const RECT okButton{ok.x, ok.y, ok.x + ok.w, ok.y + ok.h};
     Draw(box, face, layout, false);
     for (bool open = true; open;) {
-        if (driver) driver(box);
+        if (driver) driver(box, okButton);
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, kEventWaitMs)) continue;
         switch (ReactToEvent(input, event)) {

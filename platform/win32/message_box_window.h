@@ -10,8 +10,9 @@
 
 namespace win32 {
 
-// Called before each wait for the box's events (tests feed it events so).
-using BoxDriver = void (*)(SDL_Window* box);
+// Called before each wait for the box's events, with the box and its OK
+// button (tests feed it events so).
+using BoxDriver = void (*)(SDL_Window* box, const RECT& okButton);
 
 // Shows the box over the owner (when it is shown) or the display and returns
 // once it is closed. A quit request closes it and is passed on (RequestQuit).

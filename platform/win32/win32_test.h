@@ -17,9 +17,11 @@ void Win32TestClearMessageBoxTexts();
 
 // Message boxes on a headless video driver: while a driver is set, MessageBox
 // shows its own box there too (the dummy driver draws into memory) and calls
-// the driver, with the box's window, before each wait for the box's events.
-// Null restores the usual stderr-only behaviour there.
-void Win32TestDriveMessageBoxes(void (*driver)(SDL_Window* box));
+// the driver before each wait for the box's events, with the box's window and
+// its OK button (in the box's client area). Null restores the usual
+// stderr-only behaviour there.
+using Win32TestBoxDriver = void (*)(SDL_Window* box, const RECT& okButton);
+void Win32TestDriveMessageBoxes(Win32TestBoxDriver driver);
 
 // Millisecond clock: while virtual, timeGetTime returns the value set here
 // instead of reading the monotonic clock.
