@@ -39,9 +39,9 @@ FontHandle OpenBoxFont() {
     return FontHandle(TTF_OpenFontIndex(face.file.c_str(), kTextPointSize, face.index));
 }
 
-// The owner's client area on the screen; false when it has none to show (no
-// such window, hidden or minimised).
-bool OwnerArea(HWND owner, SDL_Window** sdl, SDL_Rect* area) {
+// The owner's client area on the screen and its frame; false when it has none
+// to show (no such window, hidden or minimised).
+bool OwnerArea(HWND owner, SDL_Window** sdl, SDL_Rect* area, Borders* frame) {
     WindowRecord* rec = LookUpWindow(owner);
     if (!rec || !rec->sdl || !(rec->style & WS_VISIBLE)) return false;
     Uint32 flags = SDL_GetWindowFlags(rec->sdl);
@@ -49,6 +49,7 @@ bool OwnerArea(HWND owner, SDL_Window** sdl, SDL_Rect* area) {
     SDL_GetWindowPosition(rec->sdl, &area->x, &area->y);
     SDL_GetWindowSize(rec->sdl, &area->w, &area->h);
     *sdl = rec->sdl;
+    *frame = BordersOf(*rec);
     return true;
 }
 
@@ -102,7 +103,8 @@ bool RunOwnMessageBox(HWND owner, const std::string& caption, const std::string&
 
     SDL_Window* ownerSdl = nullptr;
     SDL_Rect ownerArea{};
-    bool overOwner = OwnerArea(owner, &ownerSdl, &ownerArea);
+    Borders frame;
+    bool overOwner = OwnerArea(owner, &ownerSdl, &ownerArea, &frame);
     int display = overOwner ? SDL_GetWindowDisplayIndex(ownerSdl) : 0;
     SDL_Rect displayArea = DisplayArea(display < 0 ? 0 : display);
     TTF_Font* face = font.get();
@@ -115,12 +117,15 @@ bool RunOwnMessageBox(HWND owner, const std::string& caption, const std::string&
         LayOutBox(text, TTF_FontLineSkip(face), MaxTextWidth(displayArea.w), measure);
     SDL_Point at = PlaceBox(layout.width, layout.height, overOwner ? &ownerArea : nullptr, displayArea);
 
-    SDL_Window* box = SDL_CreateWindow(caption.c_str(), at.x, at.y, layout.width, layout.height,
-                                       SDL_WINDOW_HIDDEN);
+    // A window manager puts the frame where a new window asks to be; the box
+    // will likely get a frame like its owner's, so that the client comes
+    // where wanted at once (a move after would leave a trace on an owner that
+    // does not repaint).
+    SDL_Window* box = SDL_CreateWindow(caption.c_str(), at.x - frame.left, at.y - frame.top,
+                                       layout.width, layout.height, SDL_WINDOW_HIDDEN);
     if (!box) return false;
     if (overOwner) SDL_SetWindowModalFor(box, ownerSdl);
     SDL_ShowWindow(box);
-    // A window manager may have put the frame, not the client, where asked.
     AwaitFrame(box);
     SDL_SetWindowPosition(box, at.x, at.y);
     SDL_RaiseWindow(box);
