@@ -137,6 +137,16 @@ std::vector<std::string> WrapLines(const std::string& utf8, int maxWidth, const 
     return lines;
 }
 
+std::string ReplaceMissing(const std::string& utf8, const std::function<bool(char32_t)>& provided) {
+    const char* standIn = provided(U'□') ? "□" : "?";
+    std::string out;
+    for (const CodePoint& c : Decode(utf8)) {
+        bool control = c.value < 0x20 || c.value == 0x7F;
+        out += control || provided(c.value) ? c.bytes : standIn;
+    }
+    return out;
+}
+
 int MaxTextWidth(int displayWidth) {
     return std::clamp(displayWidth - 4 * kMargin, kButtonWidth, kMaxTextWidth);
 }

@@ -19,6 +19,11 @@ using MeasureText = std::function<int(const std::string& utf8)>;
 // is too wide.
 std::vector<std::string> WrapLines(const std::string& utf8, int maxWidth, const MeasureText& measure);
 
+// The text with each character the face cannot draw replaced by a white
+// square, or by "?" where the face has no square either, so that a face
+// without Japanese still shows that there is a text and how long it is.
+std::string ReplaceMissing(const std::string& utf8, const std::function<bool(char32_t)>& provided);
+
 struct BoxLayout {
     int width = 0, height = 0;  // client area
     std::vector<std::string> lines;

@@ -113,8 +113,9 @@ bool RunOwnMessageBox(HWND owner, const std::string& caption, const std::string&
         if (line.empty() || TTF_SizeUTF8(face, line.c_str(), &w, &h) != 0) return 0;
         return w;
     };
-    BoxLayout layout =
-        LayOutBox(text, TTF_FontLineSkip(face), MaxTextWidth(displayArea.w), measure);
+    auto provided = [face](char32_t c) { return TTF_GlyphIsProvided32(face, c) != 0; };
+    BoxLayout layout = LayOutBox(ReplaceMissing(text, provided), TTF_FontLineSkip(face),
+                                 MaxTextWidth(displayArea.w), measure);
     SDL_Point at = PlaceBox(layout.width, layout.height, overOwner ? &ownerArea : nullptr, displayArea);
 
     // A window manager puts the frame where a new window asks to be; the box

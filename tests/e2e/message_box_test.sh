@@ -4,7 +4,8 @@
 # game window, their glyphs those of a Mincho face, each text also on stderr;
 # Enter closes the first and a click on OK the second, and the game ends with
 # the start-up failure status 1. SIGTERM or Ctrl+C (SIGINT) while a box is up
-# ends the game the same way. On a desktop with a window manager (openbox) the
+# ends the game the same way. Where no Japanese face is installed the box
+# still comes, its text drawn as what the face has. On a desktop with a window manager (openbox) the
 # box is framed and centred too, and the window manager's close (Alt+F4)
 # closes it.
 # Arguments: <tidemark executable> <output dir> <e2e_render_text executable>
@@ -121,6 +122,7 @@ box=$(wait_box "$game" "$main")
 sleep 0.3
 e2e_screenshot "$box" first-box
 import -window root "$OUT_DIR/first-box-screen.png"
+e2e_note "screenshot $OUT_DIR/first-box-screen.png"
 expect_centred_over "$box" "$main" "first box"
 expect_log_line keys "$FIRST_TEXT"
 expect_mincho_text first-box "$FIRST_TEXT" "$SECOND_TEXT"
@@ -152,6 +154,35 @@ for signal in TERM INT; do
     expect_log_line "sig$signal" "$SECOND_TEXT"
     e2e_note "SIG$signal closed the box; exit status 1"
 done
+
+# With only a face without Japanese (fontconfig shown one file): a box still
+# comes, with ink in its text area.
+latin=$(fc-list ':outline=true' file | sed 's/: *$//' | grep -E '\.(ttf|otf)$' | sort | while read -r f; do
+    fc-query -f '%{lang}\n' "$f" 2>/dev/null | grep -qw ja || { echo "$f"; break; }
+done)
+[ -n "$latin" ] || e2e_fail "no face without Japanese to try"
+mkdir -p "$OUT_DIR/latin-fonts" "$OUT_DIR/latin-cache"
+ln -sf "$latin" "$OUT_DIR/latin-fonts/"
+cat >"$OUT_DIR/latin-fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><dir>$OUT_DIR/latin-fonts</dir><cachedir>$OUT_DIR/latin-cache</cachedir></fontconfig>
+CONF
+FONTCONFIG_FILE=$OUT_DIR/latin-fonts.conf e2e_start_game latin
+game=$GAME_PID
+main=$(e2e_wait_window "$game" Tidemark 20)
+box=$(wait_box "$game" "$main")
+sleep 0.3
+e2e_screenshot "$box" latin-box
+strip=$(strip_top latin-box)
+read -r _ _ w _ <<<"$(geometry "$box")"
+ink=$(convert "$OUT_DIR/latin-box.png" -crop "${w}x${strip}+0+0" +repage -colorspace Gray \
+    -threshold 50% -negate -format '%[fx:mean]' info:)
+e2e_note "box with $(basename "$latin") only: ink share $ink in its text area"
+awk -v s="$ink" 'BEGIN {exit !(s > 0.005)}' || e2e_fail "nothing drawn in the box's text area"
+kill -s TERM "$game"
+e2e_wait_exit "$game" 10
+[ "$EXIT_STATUS" = 1 ] || e2e_fail "exit status after SIGTERM: $EXIT_STATUS (expected 1)"
 
 # With a window manager: framed and centred over the framed game window; its
 # close (Alt+F4 in openbox's stock bindings) closes the box.

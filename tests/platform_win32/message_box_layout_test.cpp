@@ -120,4 +120,12 @@ TEST(MessageBoxLayout, TheStderrLineIsOneLineWithTheCaptionFirst) {
     EXPECT_EQ(win32::StderrLine("", "一行目\r\n二行目\n三行目"), "一行目 二行目 三行目");
 }
 
+TEST(MessageBoxLayout, CharactersTheFaceLacksShowAsSquaresElseQuestionMarks) {
+    auto latinAndSquare = [](char32_t c) { return c < 0x80 || c == U'□'; };
+    auto latinOnly = [](char32_t c) { return c < 0x80; };
+    EXPECT_EQ(win32::ReplaceMissing("[a.mid]のロード\n失敗", latinAndSquare), "[a.mid]□□□□\n□□");
+    EXPECT_EQ(win32::ReplaceMissing("[a.mid]の\r\n失敗", latinOnly), "[a.mid]?\r\n??");
+    EXPECT_EQ(win32::ReplaceMissing("失敗", [](char32_t) { return true; }), "失敗");
+}
+
 }  // namespace

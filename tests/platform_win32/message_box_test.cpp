@@ -288,7 +288,7 @@ TEST_F(Win32MessageBoxTest, TheBoxDrawsItsTextAndStillWritesTheStderrLine) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBox(owner, kGraphicsFailure, "", MB_OK), IDOK);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "ダイレクトグラフィックスの初期化に失敗しました\n");
-    EXPECT_EQ(script.calls > 0, true) << "no box was shown";
+    EXPECT_GT(script.calls, 0) << "no box was shown";
     EXPECT_GT(script.inkAboveButton, 200) << "no text drawn above the button";
 }
 
