@@ -92,6 +92,73 @@ void Draw(SDL_Window* box, TTF_Font* font, const BoxLayout& layout, bool pressin
     SDL_UpdateWindowSurface(box);
 }
 
+// The box's lines, parts and place on the screen.
+struct BoxPlan {
+    BoxLayout layout;
+    SDL_Point at{};         // client area's top left
+    SDL_Window* ownerSdl = nullptr;  // null: no owner shown
+    Borders ownerFrame;
+};
+
+BoxPlan PlanBox(TTF_Font* face, HWND owner, const std::string& text) {
+    BoxPlan plan;
+    SDL_Rect ownerArea{};
+    bool overOwner = OwnerArea(owner, &plan.ownerSdl, &ownerArea, &plan.ownerFrame);
+    int display = overOwner ? SDL_GetWindowDisplayIndex(plan.ownerSdl) : 0;
+    SDL_Rect displayArea = DisplayArea(display < 0 ? 0 : display);
+    MeasureText measure = [face](const std::string& line) {
+        int w = 0, h = 0;
+        if (line.empty() || TTF_SizeUTF8(face, line.c_str(), &w, &h) != 0) return 0;
+        return w;
+    };
+    auto provided = [face](char32_t c) { return TTF_GlyphIsProvided32(face, c) != 0; };
+    plan.layout = LayOutBox(ReplaceMissing(text, provided), TTF_FontLineSkip(face),
+                            MaxTextWidth(displayArea.w), measure);
+    plan.at = PlaceBox(plan.layout.width, plan.layout.height, overOwner ? &ownerArea : nullptr,
+                       displayArea);
+    return plan;
+}
+
+SDL_Window* OpenBoxWindow(const BoxPlan& plan, const std::string& caption) {
+    // A window manager puts the frame where a new window asks to be; the box
+    // will likely get a frame like its owner's, so that the client comes
+    // where wanted at once (a move after would leave a trace on an owner that
+    // does not repaint).
+    SDL_Window* box = SDL_CreateWindow(caption.c_str(), plan.at.x - plan.ownerFrame.left,
+                                       plan.at.y - plan.ownerFrame.top, plan.layout.width,
+                                       plan.layout.height, SDL_WINDOW_HIDDEN);
+    if (!box) return nullptr;
+    if (plan.ownerSdl) SDL_SetWindowModalFor(box, plan.ownerSdl);
+    SDL_ShowWindow(box);
+    AwaitFrame(box);
+    SDL_SetWindowPosition(box, plan.at.x, plan.at.y);
+    SDL_RaiseWindow(box);
+    // Where no window manager runs, nobody else gives the box the keyboard.
+    if (IsX11Window(box) && !WindowManagerRuns(box)) SDL_SetWindowInputFocus(box);
+    return box;
+}
+
+// Until OK is pressed or a quit request comes (which is passed on).
+void WaitForOk(SDL_Window* box, TTF_Font* face, const BoxLayout& layout, BoxDriver driver) {
+    BoxInput input;
+    input.windowId = SDL_GetWindowID(box);
+    input.button = layout.button;
+    const SDL_Rect& ok = layout.button;
+    const RECT okButton{ok.x, ok.y, ok.x + ok.w, ok.y + ok.h};
+    Draw(box, face, layout, false);
+    for (;;) {
+        if (driver) driver(box, okButton);
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, kEventWaitMs)) continue;
+        switch (ReactToEvent(input, event)) {
+        case BoxReaction::None: break;
+        case BoxReaction::Redraw: Draw(box, face, layout, input.pressing); break;
+        case BoxReaction::Ok: return;
+        case BoxReaction::Quit: RequestQuit(); return;
+        }
+    }
+}
+
 }  // namespace
 
 bool RunOwnMessageBox(HWND owner, const std::string& caption, const std::string& text,
@@ -100,58 +167,10 @@ bool RunOwnMessageBox(HWND owner, const std::string& caption, const std::string&
     if (!font) return false;
     // Whatever arrived before the box is the owner's, and stays queued for it.
     TranslatePendingSdlEvents();
-
-    SDL_Window* ownerSdl = nullptr;
-    SDL_Rect ownerArea{};
-    Borders frame;
-    bool overOwner = OwnerArea(owner, &ownerSdl, &ownerArea, &frame);
-    int display = overOwner ? SDL_GetWindowDisplayIndex(ownerSdl) : 0;
-    SDL_Rect displayArea = DisplayArea(display < 0 ? 0 : display);
-    TTF_Font* face = font.get();
-    MeasureText measure = [face](const std::string& line) {
-        int w = 0, h = 0;
-        if (line.empty() || TTF_SizeUTF8(face, line.c_str(), &w, &h) != 0) return 0;
-        return w;
-    };
-    auto provided = [face](char32_t c) { return TTF_GlyphIsProvided32(face, c) != 0; };
-    BoxLayout layout = LayOutBox(ReplaceMissing(text, provided), TTF_FontLineSkip(face),
-                                 MaxTextWidth(displayArea.w), measure);
-    SDL_Point at = PlaceBox(layout.width, layout.height, overOwner ? &ownerArea : nullptr, displayArea);
-
-    // A window manager puts the frame where a new window asks to be; the box
-    // will likely get a frame like its owner's, so that the client comes
-    // where wanted at once (a move after would leave a trace on an owner that
-    // does not repaint).
-    SDL_Window* box = SDL_CreateWindow(caption.c_str(), at.x - frame.left, at.y - frame.top,
-                                       layout.width, layout.height, SDL_WINDOW_HIDDEN);
+    BoxPlan plan = PlanBox(font.get(), owner, text);
+    SDL_Window* box = OpenBoxWindow(plan, caption);
     if (!box) return false;
-    if (overOwner) SDL_SetWindowModalFor(box, ownerSdl);
-    SDL_ShowWindow(box);
-    AwaitFrame(box);
-    SDL_SetWindowPosition(box, at.x, at.y);
-    SDL_RaiseWindow(box);
-    if (IsX11Window(box) && !WindowManagerRuns(box)) SDL_SetWindowInputFocus(box);
-
-    BoxInput input;
-    input.windowId = SDL_GetWindowID(box);
-    input.button = layout.button;
-    const SDL_Rect& ok = layout.button;
-    const RECT okButton{ok.x, ok.y, ok.x + ok.w, ok.y + ok.h};
-    Draw(box, face, layout, false);
-    for (bool open = true; open;) {
-        if (driver) driver(box, okButton);
-        SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, kEventWaitMs)) continue;
-        switch (ReactToEvent(input, event)) {
-        case BoxReaction::None: break;
-        case BoxReaction::Redraw: Draw(box, face, layout, input.pressing); break;
-        case BoxReaction::Ok: open = false; break;
-        case BoxReaction::Quit:
-            RequestQuit();
-            open = false;
-            break;
-        }
-    }
+    WaitForOk(box, font.get(), plan.layout, driver);
     SDL_DestroyWindow(box);
     return true;
 }
