@@ -13,7 +13,7 @@ packages=(
   # The Windows build, and Wine to test it: Wine's Direct3D draws through the
   # 32-bit Mesa GL. A Japanese locale for the test under a Japanese Windows.
   g++-mingw-w64-i686-posix
-  wine wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
+  wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
   locales
 )
 japanese_locale=ja_JP.UTF-8

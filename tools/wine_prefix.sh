@@ -6,8 +6,8 @@
 #
 # Mono and Gecko are not wanted: the overrides keep the prefix's creation from
 # asking for them. A page fault must end the faulting program at once, so the
-# crash dialog is off and no debugger is attached (by default winedbg would
-# wait for someone to look at it).
+# crash dialog is off and no debugger is attached (by default one would wait
+# for someone to look at it).
 
 wine_prefix_env() {
     local dir
@@ -35,8 +35,12 @@ wine_prefix_make() {
     echo "Making the Wine prefix $WINEPREFIX"
     wineboot --init >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 0 /f >/dev/null 2>&1
+    # With no Debugger value Wine starts winedbg anyway, and with Auto 0 it
+    # asks in a message box first: name one that cannot start, automatically,
+    # and the faulting program ends with the fault's code (5, in 8 bits).
+    local aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+    wine reg add "$aedebug" /v Debugger /t REG_SZ /d 'no-debugger %ld %ld' /f >/dev/null 2>&1
+    wine reg add "$aedebug" /v Auto /t REG_SZ /d 1 /f >/dev/null 2>&1
     # Only ALSA: the other drivers would look for servers that are not there.
     wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d alsa /f >/dev/null 2>&1
     wineserver -w
