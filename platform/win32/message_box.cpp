@@ -24,13 +24,20 @@ void Win32TestCaptureMessageBoxes(bool capture) { capturing = capture; }
 const std::vector<std::string>& Win32TestMessageBoxTexts() { return capturedTexts; }
 void Win32TestClearMessageBoxTexts() { capturedTexts.clear(); }
 
+bool win32::CaptureMessageBoxText(const std::string& text) {
+    if (!capturing) return false;
+    capturedTexts.push_back(text);
+    return true;
+}
+
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    if (capturing) {
-        capturedTexts.emplace_back(text ? text : "");
-        return IDOK;
-    }
-    std::string body = win32::AnsiToUtf8(text);
-    std::string title = win32::AnsiToUtf8(caption);
+    if (win32::CaptureMessageBoxText(text ? text : "")) return IDOK;
+    return win32::ShowMessageBoxUtf8(owner, win32::AnsiToUtf8(text), win32::AnsiToUtf8(caption),
+                                      type);
+}
+
+int win32::ShowMessageBoxUtf8(HWND owner, const std::string& body, const std::string& title,
+                              UINT type) {
     Uint32 flags = (type & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     if (CanShowBoxes() &&
         SDL_ShowSimpleMessageBox(flags, title.c_str(), body.c_str(), PlatformSdlWindow(owner)) == 0)
