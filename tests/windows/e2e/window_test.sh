@@ -48,13 +48,15 @@ e2e_wait_exit "$second" 1
 e2e_alive "$first" || e2e_fail "the first copy ended with the second"
 
 # F4: full screen. The window loses its caption and frame (style WS_VISIBLE
-# alone) and the picture goes on being drawn.
+# alone, beside the WS_CLIPSIBLINGS that Win32 keeps on every top-level
+# window) and the picture goes on being drawn.
 e2e_key "$wid" F4
 sleep 2
 e2e_alive "$first" || e2e_fail "the game ended after F4"
 read -r style width height x y caption <<<"$(game_window)"
 e2e_note "after F4: style $style, client ${width}x$height at ($x, $y)"
-[ "$style" = 10000000 ] || e2e_fail "full-screen style $style, expected 10000000 (WS_VISIBLE alone)"
+[ "$style" = 14000000 ] ||
+    e2e_fail "full-screen style $style, expected 14000000 (WS_VISIBLE, WS_CLIPSIBLINGS)"
 import -window root "$OUT_DIR/fullscreen.png"
 e2e_note "screenshot $OUT_DIR/fullscreen.png"
 e2e_expect_lit "picture on the screen in full screen" fullscreen 0 0 1024 768 0.01
