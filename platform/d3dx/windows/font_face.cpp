@@ -1,8 +1,9 @@
 // Choosing the face through the system's font list (EnumFontFamiliesExW).
 // Faces whose name starts with '@' are the vertical forms of Japanese faces
-// and are never taken; among equals an outline (TrueType) face, then the
-// first name in order, wins, so that the choice does not depend on the order
-// of enumeration.
+// and are never taken. Among equals an outline (TrueType) face wins, then a
+// fixed-pitch one (the standard Mincho is; its proportional sibling sorts
+// before it under some locales' names), then the first name in order, so that
+// the choice depends neither on the order of enumeration nor on the locale.
 #include "font_face.h"
 
 #include <windows.h>
@@ -19,12 +20,14 @@ struct Listed {
     std::wstring name;
     bool japanese;
     bool outline;
+    bool fixedPitch;
 };
 
 int CALLBACK Collect(const LOGFONTW* font, const TEXTMETRICW*, DWORD fontType, LPARAM param) {
     auto* faces = reinterpret_cast<std::vector<Listed>*>(param);
     faces->push_back(Listed{font->lfFaceName, font->lfCharSet == SHIFTJIS_CHARSET,
-                            (fontType & TRUETYPE_FONTTYPE) != 0});
+                            (fontType & TRUETYPE_FONTTYPE) != 0,
+                            (font->lfPitchAndFamily & 0x3) == FIXED_PITCH});
     return 1;
 }
 
@@ -52,7 +55,7 @@ std::wstring ChooseFace(const std::wstring& faceName) {
     const Listed* best = nullptr;
     auto rank = [&](const Listed& face) {
         int tier = face.name == faceName ? 0 : !face.japanese ? 3 : IsMincho(face.name) ? 1 : 2;
-        return std::make_tuple(tier, !face.outline, face.name);
+        return std::make_tuple(tier, !face.outline, !face.fixedPitch, face.name);
     };
     std::vector<Listed> faces = InstalledFaces();
     for (const Listed& face : faces) {

@@ -1,47 +1,81 @@
-// D3DXCreateTextureFromFileExA on the real Direct3D 8: the BMP file read by
-// the system's own decoder (GDI), the colour key applied, and the pixels put
-// in a managed A8R8G8B8 texture, which survives a reset.
+// D3DXCreateTextureFromFileExA on the real Direct3D 8: the BMP file decoded
+// by the system (GDI), the colour key applied, and the pixels put in a
+// managed A8R8G8B8 texture, which survives a reset.
 #include <d3dx8.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <vector>
 
 #include "bmp_file.h"
 
 namespace {
 
-// The image as A8R8G8B8 rows from top to bottom. Pictures without an alpha
-// channel are opaque; so is a 32-bit one whose alpha bytes are all 0, as
-// files that leave the fourth byte unused write it.
+std::vector<BYTE> ReadWholeFile(LPCSTR path) {
+    std::vector<BYTE> bytes;
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return bytes;
+    BYTE chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+    return bytes;
+}
+
+uint32_t Le16(const std::vector<BYTE>& b, size_t at) { return b[at] | (uint32_t)b[at + 1] << 8; }
+uint32_t Le32(const std::vector<BYTE>& b, size_t at) { return Le16(b, at) | Le16(b, at + 2) << 16; }
+
+// The image as A8R8G8B8 rows from top to bottom, decoded by GDI from the
+// file's own header and bits, either way up. A file whose uncompressed rows
+// end before the image does is refused, as the Linux reader refuses it.
+// Pictures without an alpha channel are opaque; so is a 32-bit one whose
+// alpha bytes are all 0, as files that leave the fourth byte unused write it.
 bool ReadArgbPixels(LPCSTR path, int* width, int* height, std::vector<uint32_t>* pixels) {
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    if (!bitmap) return false;
-    BITMAP info{};
-    bool read = false;
-    if (GetObjectA(bitmap, sizeof info, &info) == sizeof info && info.bmWidth > 0 &&
-        info.bmHeight != 0) {
-        *width = info.bmWidth;
-        *height = std::abs(info.bmHeight);
-        pixels->assign((size_t)*width * (size_t)*height, 0);
-        BITMAPINFO request{};
-        request.bmiHeader.biSize = sizeof request.bmiHeader;
-        request.bmiHeader.biWidth = *width;
-        request.bmiHeader.biHeight = -*height;  // top-down rows
-        request.bmiHeader.biPlanes = 1;
-        request.bmiHeader.biBitCount = 32;
-        request.bmiHeader.biCompression = BI_RGB;
-        HDC dc = CreateCompatibleDC(nullptr);
-        read = dc && GetDIBits(dc, bitmap, 0, (UINT)*height, pixels->data(), &request,
-                               DIB_RGB_COLORS) == *height;
-        if (dc) DeleteDC(dc);
+    std::vector<BYTE> file = ReadWholeFile(path);
+    if (file.size() < 26 || file[0] != 'B' || file[1] != 'M') return false;
+    size_t bitsAt = Le32(file, 10), infoSize = Le32(file, 14);
+    bool core = infoSize == 12;
+    if (infoSize < 12 || 14 + infoSize > file.size() || bitsAt < 14 + infoSize ||
+        bitsAt >= file.size())
+        return false;
+    int64_t w = core ? Le16(file, 18) : (int32_t)Le32(file, 18);
+    int64_t h = core ? (int16_t)Le16(file, 20) : (int32_t)Le32(file, 22);
+    uint32_t bitCount = Le16(file, core ? 24 : 28);
+    uint32_t compression = core || infoSize < 20 ? BI_RGB : Le32(file, 30);
+    if (!d3dx::AcceptedImageSize(w, h)) return false;
+    if (compression == BI_RGB || compression == BI_BITFIELDS) {
+        uint64_t rowBytes = ((uint64_t)w * bitCount + 31) / 32 * 4;
+        if (bitsAt + rowBytes * (uint64_t)(h < 0 ? -h : h) > file.size()) return false;
+    }
+    *width = (int)w;
+    *height = (int)(h < 0 ? -h : h);
+
+    BITMAPINFO request{};
+    request.bmiHeader.biSize = sizeof request.bmiHeader;
+    request.bmiHeader.biWidth = *width;
+    request.bmiHeader.biHeight = -*height;  // top-down rows
+    request.bmiHeader.biPlanes = 1;
+    request.bmiHeader.biBitCount = 32;
+    request.bmiHeader.biCompression = BI_RGB;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return false;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &request, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool read = bitmap &&
+                SetDIBits(dc, bitmap, 0, (UINT)*height, file.data() + bitsAt,
+                          reinterpret_cast<const BITMAPINFO*>(file.data() + 14),
+                          DIB_RGB_COLORS) == *height;
+    if (read) {
+        GdiFlush();
+        const uint32_t* texels = static_cast<const uint32_t*>(bits);
+        pixels->assign(texels, texels + (size_t)*width * (size_t)*height);
         bool anyAlpha = false;
-        if (info.bmBitsPixel == 32)
+        if (bitCount == 32)
             for (uint32_t p : *pixels) anyAlpha = anyAlpha || (p >> 24) != 0;
         if (!anyAlpha)
             for (uint32_t& p : *pixels) p |= 0xFF000000u;
     }
-    DeleteObject(bitmap);
+    if (bitmap) DeleteObject(bitmap);
+    DeleteDC(dc);
     return read;
 }
 
