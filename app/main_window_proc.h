@@ -4,8 +4,11 @@
 #include <windows.h>
 
 // Commands of the accelerator table, in the low word of WM_COMMAND's wParam.
+// None is 0: Windows looks an accelerator's command up in the window's system
+// menu first, where the separators carry the ID 0, and sends nothing for a
+// command that names a separator (so Escape would do nothing).
 enum {
-    CMD_QUIT = 0,            // Escape
+    CMD_QUIT = 3,            // Escape
     CMD_SWITCH_DISPLAY = 1,  // F4
     CMD_ALT_TAB = 2,         // Alt+Tab
 };

@@ -51,10 +51,10 @@ void PlayerFire() {
     g.splashActive = 1;
     g.targetCol = g.cursorCol;
     g.targetRow = g.cursorRow;
-    int32_t near = 0;
+    int32_t nearShips = 0;
     for (int r = g.targetRow - 1; r <= g.targetRow + 1; ++r)
-        for (int c = g.targetCol - 1; c <= g.targetCol + 1; ++c) near += g.enemyFleet[r][c];
-    g.nearCount = near;
+        for (int c = g.targetCol - 1; c <= g.targetCol + 1; ++c) nearShips += g.enemyFleet[r][c];
+    g.nearCount = nearShips;
 }
 
 void ResolveShot() {

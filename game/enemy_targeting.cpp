@@ -14,11 +14,11 @@ void FireAt(int r, int c) {
     g.targetRow = r + 1;
     g.splashActive = 1;
     g.seaView = 0;  // the ripple is drawn on the own sea
-    int32_t near = 0;
+    int32_t nearShips = 0;
     for (int row = g.targetRow - 1; row <= g.targetRow + 1; ++row)
         for (int col = g.targetCol - 1; col <= g.targetCol + 1; ++col)
-            near += g.playerFleet[row][col];
-    g.nearCount = near;
+            nearShips += g.playerFleet[row][col];
+    g.nearCount = nearShips;
 }
 
 // Follows up a near mark: each cell in reading order passes with one chance

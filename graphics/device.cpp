@@ -53,7 +53,7 @@ int InitGraphics(HWND window) {
     d3dppApp.EnableAutoDepthStencil = TRUE;
     d3dppApp.AutoDepthStencilFormat = D3DFMT_D16;
     d3dppApp.Flags = 0;
-    d3dppApp.FullScreen_RefreshRateInHz = D3DPRESENT_RATE_DEFAULT;
+    d3dppApp.FullScreen_RefreshRateInHz = 0;  // the default refresh rate
     d3dppApp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
 
     if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,

@@ -17,7 +17,7 @@ bool ResetDevice() {
     d3dppApp.EnableAutoDepthStencil = depthBufferEnabled ? TRUE : FALSE;
     d3dppApp.AutoDepthStencilFormat = depthBufferEnabled ? D3DFMT_D16 : D3DFMT_UNKNOWN;
     d3dppApp.Flags = 0;
-    d3dppApp.FullScreen_RefreshRateInHz = D3DPRESENT_RATE_DEFAULT;
+    d3dppApp.FullScreen_RefreshRateInHz = 0;  // the default refresh rate
     d3dppApp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
 
     if (d3dDevice == nullptr) {

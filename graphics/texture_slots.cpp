@@ -6,6 +6,7 @@
 #include "device.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>

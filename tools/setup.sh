@@ -11,18 +11,52 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils openbox
   valgrind clang libclang-rt-14-dev
   dpkg-dev fakeroot lintian appstream desktop-file-utils
+  # The Windows build, and Wine to test it: Wine's Direct3D draws through the
+  # 32-bit Mesa GL. A Japanese locale for the test under a Japanese Windows.
+  g++-mingw-w64-i686-posix
+  wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
+  locales
 )
-
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+japanese_locale=ja_JP.UTF-8
 
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_get() {
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"
+}
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+missing=()
+for p in "${packages[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "Adding the i386 architecture (for wine32)"
+    "${sudo[@]}" dpkg --add-architecture i386
+  fi
+  echo "Installing: ${missing[*]}"
+  apt_get update -q
+  # Some i386 packages bring JACK 2, whose development files replace JACK 1's,
+  # on which libfluidsynth-dev depends by default: then JACK 2's are taken,
+  # so that FluidSynth's stay.
+  wanted=("${missing[@]}" libfluidsynth-dev)
+  if apt_get -s install --no-install-recommends "${wanted[@]}" 2>/dev/null | grep -q '^Remv libjack-dev'; then
+    wanted+=(libjack-jackd2-dev)
+  fi
+  apt_get install -y -q --no-install-recommends "${wanted[@]}"
+  installed libfluidsynth-dev || { echo "libfluidsynth-dev was removed" >&2; exit 1; }
+fi
+
+# Wine takes its locale from LANG, but only one that the C library has.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+  echo "Generating the locale $japanese_locale"
+  if ! grep -qx "$japanese_locale UTF-8" /etc/locale.gen 2>/dev/null; then
+    echo "$japanese_locale UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  "${sudo[@]}" locale-gen >/dev/null
+fi

@@ -9,3 +9,5 @@ bash tools/build.sh
 # frames past a key press.
 ctest --test-dir build --output-on-failure -j "$(nproc)" -LE e2e
 ctest --test-dir build --output-on-failure -L e2e
+# The Windows build and its tests under Wine.
+bash tools/test_windows.sh

@@ -1,8 +1,7 @@
 // Textures: BMP files read into A8R8G8B8 pixels with a colour key, kept in
 // memory (they survive a reset) and put on the renderer when first drawn.
+#include "bmp_file.h"
 #include "d3d_objects.h"
-
-#include <cstdio>
 
 namespace d3d {
 
@@ -86,37 +85,6 @@ SDL_Texture* Texture::Solid() {
     return solid;
 }
 
-namespace {
-
-// The widest and tallest texture a device takes, as the cards of its day did.
-// A header that claims more is refused before anything is allocated for it: a
-// file of a few dozen bytes could otherwise ask for gigabytes of pixels.
-constexpr int64_t MAX_TEXTURE_SIZE = 4096;
-
-// The image size a BMP header states: 16-bit fields after a 12-byte core
-// header, 32-bit ones after any other (a negative height for top-down rows).
-// False when the file is too short to hold them.
-bool BmpHeaderSize(const char* path, int64_t* width, int64_t* height) {
-    unsigned char h[26];
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    size_t got = std::fread(h, 1, sizeof h, file);
-    std::fclose(file);
-    auto le16 = [&](int at) { return (uint32_t)h[at] | (uint32_t)h[at + 1] << 8; };
-    auto le32 = [&](int at) { return le16(at) | le16(at + 2) << 16; };
-    if (got >= 22 && le32(14) == 12) {
-        *width = le16(18);
-        *height = le16(20);
-        return true;
-    }
-    if (got < 26) return false;
-    *width = (int32_t)le32(18);
-    *height = (int32_t)le32(22);
-    return true;
-}
-
-}  // namespace
-
 }  // namespace d3d
 
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR srcFile, UINT, UINT, UINT,
@@ -126,25 +94,15 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR srcFile, U
     if (texture) *texture = nullptr;
     if (!device || !srcFile || !texture) return D3DERR_INVALIDCALL;
     int64_t width = 0, height = 0;
-    if (!d3d::BmpHeaderSize(srcFile, &width, &height) || width <= 0 ||
-        width > d3d::MAX_TEXTURE_SIZE || height == 0 || height > d3d::MAX_TEXTURE_SIZE ||
-        height < -d3d::MAX_TEXTURE_SIZE)
+    if (!d3dx::BmpHeaderSize(srcFile, &width, &height) || !d3dx::AcceptedImageSize(width, height))
         return E_FAIL;
     SDL_Surface* loaded = SDL_LoadBMP(srcFile);
     if (!loaded) return E_FAIL;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!argb) return E_OUTOFMEMORY;
-    // Key 0 means no colour key; otherwise the key's exact pixels (alpha
-    // included) become transparent black.
-    if (colorKey != 0) {
-        for (int y = 0; y < argb->h; ++y) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) +
-                                                        (size_t)y * argb->pitch);
-            for (int x = 0; x < argb->w; ++x)
-                if (row[x] == colorKey) row[x] = 0x00000000u;
-        }
-    }
+    d3dx::ApplyColorKey(static_cast<uint32_t*>(argb->pixels), argb->w, argb->h,
+                        (size_t)argb->pitch, colorKey);
     if (srcInfo) {
         srcInfo->Width = (UINT)argb->w;
         srcInfo->Height = (UINT)argb->h;

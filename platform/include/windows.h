@@ -105,6 +105,35 @@ typedef POINT* LPPOINT;
 typedef RECT* LPRECT;
 typedef MSG* LPMSG;
 
+// ---- gdi32 records: font description, palette entry -----------------------
+#define LF_FACESIZE 32
+
+struct LOGFONTA {
+    LONG lfHeight;  // > 0: cell height in pixels; < 0: character (em) height
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    CHAR lfFaceName[LF_FACESIZE];  // in the system code page (Shift-JIS)
+};
+typedef LOGFONTA LOGFONT;
+typedef LOGFONTA* LPLOGFONT;
+
+struct PALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+};
+
 // ---- Macros --------------------------------------------------------------
 #define LOWORD(l) ((WORD)(((ULONG_PTR)(l)) & 0xFFFF))
 #define HIWORD(l) ((WORD)((((ULONG_PTR)(l)) >> 16) & 0xFFFF))
@@ -245,6 +274,23 @@ typedef MSG* LPMSG;
 #define FCONTROL 0x08
 #define FALT 0x10
 
+#define FW_DONTCARE 0
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define SHIFTJIS_CHARSET 128
+#define OUT_DEFAULT_PRECIS 0
+#define CLIP_DEFAULT_PRECIS 0
+#define DEFAULT_QUALITY 0
+#define DEFAULT_PITCH 0
+#define FF_DONTCARE 0
+
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_EXPANDTABS 0x00000040
+#define DT_NOCLIP 0x00000100
+
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define WHITE_BRUSH 0
 #define BLACK_BRUSH 4
@@ -323,6 +369,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR iconName);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR cursorName);
 HGDIOBJ GetStockObject(int object);
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 BOOL PeekMessage(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -105,6 +105,14 @@ void AppendUtf8(char32_t c, std::string& out) {
 std::string AnsiToUtf8(const char* text, size_t length) {
     std::u16string wide;
     if (Decoder* decoder = DecoderFor(CP_ACP)) decoder->Decode(text, length, wide);
+    return WideToUtf8(wide);
+}
+
+std::string AnsiToUtf8(const char* text) {
+    return text ? AnsiToUtf8(text, std::strlen(text)) : std::string();
+}
+
+std::string WideToUtf8(const std::u16string& wide) {
     std::string out;
     for (size_t i = 0; i < wide.size(); ++i) {
         char32_t c = wide[i];
@@ -120,8 +128,32 @@ std::string AnsiToUtf8(const char* text, size_t length) {
     return out;
 }
 
-std::string AnsiToUtf8(const char* text) {
-    return text ? AnsiToUtf8(text, std::strlen(text)) : std::string();
+std::string WideToAnsi(const std::u16string& wide) {
+    std::string out;
+    iconv_t cd = iconv_open("CP932", "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+    std::string utf16le;
+    for (char16_t c : wide) {
+        utf16le.push_back(static_cast<char>(c & 0xFF));
+        utf16le.push_back(static_cast<char>(c >> 8));
+    }
+    char* in = utf16le.data();
+    size_t inLeft = utf16le.size();
+    char buffer[1024];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<size_t>(outPtr - buffer));
+        if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
+        // A character the code page lacks becomes '?', as Windows writes it.
+        out.push_back('?');
+        size_t skip = inLeft >= 2 ? 2 : inLeft;
+        in += skip;
+        inLeft -= skip;
+    }
+    iconv_close(cd);
+    return out;
 }
 
 }  // namespace win32

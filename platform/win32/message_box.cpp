@@ -31,13 +31,20 @@ const std::vector<std::string>& Win32TestMessageBoxTexts() { return capturedText
 void Win32TestClearMessageBoxTexts() { capturedTexts.clear(); }
 void Win32TestDriveMessageBoxes(Win32TestBoxDriver driver) { testDriver = driver; }
 
+bool win32::CaptureMessageBoxText(const std::string& text) {
+    if (!capturing) return false;
+    capturedTexts.push_back(text);
+    return true;
+}
+
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    if (capturing) {
-        capturedTexts.emplace_back(text ? text : "");
-        return IDOK;
-    }
-    std::string body = win32::AnsiToUtf8(text);
-    std::string title = win32::AnsiToUtf8(caption);
+    if (win32::CaptureMessageBoxText(text ? text : "")) return IDOK;
+    return win32::ShowMessageBoxUtf8(owner, win32::AnsiToUtf8(text), win32::AnsiToUtf8(caption),
+                                      type);
+}
+
+int win32::ShowMessageBoxUtf8(HWND owner, const std::string& body, const std::string& title,
+                              UINT type) {
     std::fprintf(stderr, "%s\n", win32::StderrLine(title, body).c_str());
     std::fflush(stderr);
     // Once the program is asked to quit, no box waits for a reply.

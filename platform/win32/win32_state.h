@@ -56,6 +56,16 @@ bool AltHeldAsTaken();
 // Code page 932 (and the other supported code pages) to UTF-8 for SDL.
 std::string AnsiToUtf8(const char* text);
 std::string AnsiToUtf8(const char* text, size_t length);
+// UTF-16 to UTF-8 (an unpaired surrogate becomes U+FFFD), and to code page 932
+// (a character it lacks becomes '?').
+std::string WideToUtf8(const std::u16string& wide);
+std::string WideToAnsi(const std::u16string& wide);
+
+// Message boxes: the box itself, for MessageBox and MessageBoxW, with the
+// texts in UTF-8; and the test capture, which records the Shift-JIS bytes
+// (true when it took the text, so that no box is to be shown).
+int ShowMessageBoxUtf8(HWND owner, const std::string& text, const std::string& caption, UINT type);
+bool CaptureMessageBoxText(const std::string& shiftJisText);
 
 // Per-user lock standing for "this process has a window of the class".
 void HoldClassLock(const std::string& className);

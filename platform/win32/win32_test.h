@@ -10,7 +10,8 @@
 struct SDL_Window;
 
 // Message boxes: while capturing, MessageBox records its text (the bytes as
-// passed, Shift-JIS) and returns IDOK without showing anything.
+// passed, Shift-JIS), MessageBoxW its text in code page 932, and each returns
+// IDOK without showing anything.
 void Win32TestCaptureMessageBoxes(bool capture);
 const std::vector<std::string>& Win32TestMessageBoxTexts();
 void Win32TestClearMessageBoxTexts();

@@ -42,7 +42,8 @@ TEST_F(GeneratorRun, ReproducesTheCommittedFilesByteForByte) {
   // Every file the game and the installer read is among them.
   for (const char* name : {"Images/Chip.bmp", "Images/Frame.bmp", "Images/Hamon.bmp", "Images/TMozi.bmp",
                            "Images/IDI_ICON1.bmp", "Sound/title.mid", "Sound/select.mid", "icons/tidemark-48.png",
-                           "icons/tidemark-64.png", "icons/tidemark-128.png", "icons/tidemark-256.png"}) {
+                           "icons/tidemark-64.png", "icons/tidemark-128.png", "icons/tidemark-256.png",
+                           "icons/tidemark.ico"}) {
     EXPECT_TRUE(made.count(name)) << name;
   }
   for (const std::string& name : made) {

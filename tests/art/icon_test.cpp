@@ -1,4 +1,5 @@
-// The window icon bitmap and the desktop entry's PNG icons.
+// The window icon bitmap, the desktop entry's PNG icons and the Windows icon
+// file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +108,62 @@ TEST_P(DesktopIcon, IsAValidRgbaPngOfItsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DesktopIcon, ::testing::Values(48, 64, 128, 256));
+
+uint32_t Le16(const Bytes& b, size_t at) { return uint32_t{b[at]} | (uint32_t{b[at + 1]} << 8); }
+uint32_t Le32(const Bytes& b, size_t at) { return Le16(b, at) | (Le16(b, at + 2) << 16); }
+
+// The Windows icon file: each image where its directory entry says, the small
+// ones 32-bit bitmaps whose mask marks exactly the clear pixels, the largest a
+// PNG equal to the desktop icon of that size.
+TEST(WindowsIconFile, HoldsEveryIconSizeReadably) {
+  const Bytes f = ReadFile(AssetsDir() / "icons" / "tidemark.ico");
+  ASSERT_GE(f.size(), 6u);
+  EXPECT_EQ(Le16(f, 0), 0u);
+  EXPECT_EQ(Le16(f, 2), 1u) << "not an icon";
+  const uint32_t count = Le16(f, 4);
+  ASSERT_EQ(count, 4u);
+  size_t expectedOffset = 6 + 16 * count;
+  const int sizes[] = {16, 32, 48, 256};
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t entry = 6 + 16 * i;
+    const int size = sizes[i];
+    SCOPED_TRACE(size);
+    EXPECT_EQ(f[entry], size & 0xFF);
+    EXPECT_EQ(f[entry + 1], size & 0xFF);
+    EXPECT_EQ(Le16(f, entry + 6), 32u);
+    const uint32_t length = Le32(f, entry + 8), offset = Le32(f, entry + 12);
+    EXPECT_EQ(offset, expectedOffset);
+    ASSERT_LE(size_t{offset} + length, f.size());
+    expectedOffset = size_t{offset} + length;
+    const Bytes image(f.begin() + offset, f.begin() + offset + length);
+    if (size == 256) {
+      Png png = ReadStoredPng(image);
+      ASSERT_EQ(png.error, "");
+      Png desktop = ReadStoredPng(ReadFile(AssetsDir() / "icons" / "tidemark-256.png"));
+      EXPECT_TRUE(png.pixels == desktop.pixels);
+      continue;
+    }
+    ASSERT_EQ(Le32(image, 0), 40u);
+    EXPECT_EQ(Le32(image, 4), static_cast<uint32_t>(size));
+    EXPECT_EQ(Le32(image, 8), static_cast<uint32_t>(size * 2)) << "colours and mask";
+    EXPECT_EQ(Le16(image, 14), 32u);
+    const size_t maskRow = ((size + 31) / 32) * 4;
+    ASSERT_EQ(image.size(), 40 + static_cast<size_t>(size) * size * 4 + maskRow * size);
+    // Rows bottom-up in both the colours and the mask.
+    auto alpha = [&](int x, int y) { return image[40 + (static_cast<size_t>(size - 1 - y) * size + x) * 4 + 3]; };
+    auto masked = [&](int x, int y) {
+      const size_t row = 40 + static_cast<size_t>(size) * size * 4 + maskRow * (size - 1 - y);
+      return (image[row + x / 8] >> (7 - x % 8)) & 1;
+    };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(size / 2, size / 2), 255);
+    int mismatches = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) mismatches += masked(x, y) != (alpha(x, y) == 0);
+    EXPECT_EQ(mismatches, 0);
+  }
+  EXPECT_EQ(expectedOffset, f.size()) << "bytes after the last image";
+}
 
 }  // namespace
 }  // namespace art_test

@@ -167,8 +167,11 @@ e2e_pixel() {
     convert "$OUT_DIR/$image.png" -format "%[fx:int(255*p{$x,$y}.r)] %[fx:int(255*p{$x,$y}.g)] %[fx:int(255*p{$x,$y}.b)]" info:
 }
 
+# The exit status of a normal end.
+E2E_NORMAL_EXIT=0
+
 # Ends the game with Escape (retrying, since a key can be typed before the
-# window takes the focus) and expects exit status 0.
+# window takes the focus) and expects the exit status of a normal end.
 e2e_quit_with_escape() {
     local pid=$1 wid=$2 attempt
     for attempt in 1 2 3 4 5; do
@@ -177,7 +180,8 @@ e2e_quit_with_escape() {
         [ "$EXIT_STATUS" != timeout ] && break
         e2e_note "Escape not taken yet (attempt $attempt)"
     done
-    [ "$EXIT_STATUS" = 0 ] || e2e_fail "exit status after Escape: $EXIT_STATUS (expected 0)"
+    [ "$EXIT_STATUS" = "$E2E_NORMAL_EXIT" ] ||
+        e2e_fail "exit status after Escape: $EXIT_STATUS (expected $E2E_NORMAL_EXIT)"
 }
 
 # e2e_setup <tidemark executable> <output dir>
@@ -235,3 +239,9 @@ e2e_expect_changed() {
 WHITE="r>0.6 && g>0.6 && b>0.6"
 YELLOW="r>0.6 && g>0.6 && b<0.35"
 CYAN="r<0.35 && g>0.6 && b>0.6"
+
+# Another platform's build (the Windows one under Wine) replaces what differs
+# for it.
+if [ -n "${E2E_PLATFORM_LIB:-}" ]; then
+    source "$E2E_PLATFORM_LIB"
+fi

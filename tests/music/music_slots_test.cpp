@@ -123,8 +123,11 @@ TEST_F(MusicSlots, TheLoadFailureTextIsCutToItsBufferNeverOverrun) {
         Win32TestClearMessageBoxTexts();
         EXPECT_EQ(LoadMusic(9, name.c_str()), 0);
         ASSERT_EQ(Messages().size(), 1u);
-        std::string full = "[" + name + tail;
-        EXPECT_EQ(Messages()[0], full.substr(0, 255)) << length;
+        std::string shown = ("[" + name + tail).substr(0, 255);
+        // The box shows the text decoded as code page 932: the lead byte
+        // that the cut leaves alone at the end shows as '?'.
+        if (length == 240) shown.back() = '?';
+        EXPECT_EQ(Messages()[0], shown) << length;
     }
 }
 

@@ -140,4 +140,64 @@ Bytes EncodePng(const RgbaImage& image) {
   return out;
 }
 
+namespace {
+
+// The image as an icon directory's bitmap: a BITMAPINFOHEADER of twice the
+// height (colours and mask), BGRA rows bottom-up, then the 1-bit mask, whose
+// set bits are the fully transparent pixels.
+Bytes IconBitmap(const RgbaImage& image) {
+  const uint32_t w = static_cast<uint32_t>(image.width), h = static_cast<uint32_t>(image.height);
+  const uint32_t maskRowBytes = ((w + 31) / 32) * 4;
+  Bytes out;
+  Put32(out, 40);
+  Put32(out, w);
+  Put32(out, h * 2);
+  Put16(out, 1);
+  Put16(out, 32);
+  Put32(out, 0);  // BI_RGB
+  Put32(out, w * h * 4 + maskRowBytes * h);
+  for (int i = 0; i < 4; ++i) Put32(out, 0);
+  auto at = [&](uint32_t x, uint32_t y) { return image.rgba.data() + (static_cast<size_t>(y) * w + x) * 4; };
+  for (uint32_t y = h; y-- > 0;) {
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint8_t* p = at(x, y);
+      out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+    }
+  }
+  for (uint32_t y = h; y-- > 0;) {
+    Bytes row(maskRowBytes, 0);
+    for (uint32_t x = 0; x < w; ++x)
+      if (at(x, y)[3] == 0) row[x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+Bytes EncodeIco(const std::vector<RgbaImage>& images) {
+  std::vector<Bytes> bodies;
+  for (const RgbaImage& image : images)
+    bodies.push_back(image.width >= 256 ? EncodePng(image) : IconBitmap(image));
+  Bytes out;
+  Put16(out, 0);
+  Put16(out, 1);  // an icon, not a cursor
+  Put16(out, static_cast<uint32_t>(images.size()));
+  uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    // A side of 256 is written as 0.
+    out.push_back(static_cast<uint8_t>(images[i].width & 0xFF));
+    out.push_back(static_cast<uint8_t>(images[i].height & 0xFF));
+    out.push_back(0);  // no palette
+    out.push_back(0);
+    Put16(out, 1);   // planes
+    Put16(out, 32);  // bits per pixel
+    Put32(out, static_cast<uint32_t>(bodies[i].size()));
+    Put32(out, offset);
+    offset += static_cast<uint32_t>(bodies[i].size());
+  }
+  for (const Bytes& body : bodies) out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
 }  // namespace artgen

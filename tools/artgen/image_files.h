@@ -1,5 +1,6 @@
-// Encoders for the picture files: 24-bit bitmaps with a green key, and RGBA
-// PNG written with stored deflate blocks (no compression library needed).
+// Encoders for the picture files: 24-bit bitmaps with a green key, RGBA PNG
+// written with stored deflate blocks (no compression library needed), and the
+// Windows icon file.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,11 @@ struct RgbaImage {
 };
 
 Bytes EncodePng(const RgbaImage& image);
+
+// A Windows icon file holding the images, square and of at most 256 pixels a
+// side: those of 256 as PNG, the smaller ones as 32-bit bitmaps with their
+// transparency mask, as the system's icon loader reads them.
+Bytes EncodeIco(const std::vector<RgbaImage>& images);
 
 uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
 uint32_t Adler32(const uint8_t* data, size_t size);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "music.h"
 #include "sheets.h"
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
       WriteFile(root / "icons" / ("tidemark-" + std::to_string(size) + ".png"),
                 artgen::EncodePng(artgen::MakeIconImage(size)));
     }
+    std::vector<artgen::RgbaImage> windowsIcon;
+    for (int size : {16, 32, 48, 256}) windowsIcon.push_back(artgen::MakeIconImage(size));
+    WriteFile(root / "icons" / "tidemark.ico", artgen::EncodeIco(windowsIcon));
     WriteFile(root / "Sound" / "title.mid", artgen::EncodeSmf(artgen::MakeTitleSong()));
     WriteFile(root / "Sound" / "select.mid", artgen::EncodeSmf(artgen::MakeSelectSong()));
   } catch (const std::exception& e) {

@@ -1,62 +1,14 @@
 // Tidemark platform layer: the D3DX 8 utilities that the program uses:
 // vectors and matrices (row vectors, left-handed), textures from files with a
-// colour key, and fonts that draw Shift-JIS text. Carried out in
-// platform/d3d/.
+// colour key, and fonts that draw Shift-JIS text. The same header on both
+// platforms, over the system's d3d8.h and windows.h on Windows and over the
+// stand-in's on Linux. Carried out in platform/d3dx/ (the vectors and
+// matrices, and on Windows the rest) and platform/d3d/ (the rest on Linux).
 #pragma once
 
+#include <windows.h>
+
 #include <d3d8.h>
-
-// ---- GDI font description and text formats --------------------------------------
-#ifndef LF_FACESIZE
-#define LF_FACESIZE 32
-#endif
-
-#ifndef TIDEMARK_LOGFONT_DEFINED
-#define TIDEMARK_LOGFONT_DEFINED
-struct LOGFONTA {
-    LONG lfHeight;  // > 0: cell height in pixels; < 0: character (em) height
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    CHAR lfFaceName[LF_FACESIZE];  // in the system code page (Shift-JIS)
-};
-typedef LOGFONTA LOGFONT;
-typedef LOGFONTA* LPLOGFONT;
-#endif
-
-#ifndef FW_NORMAL
-#define FW_DONTCARE 0
-#define FW_NORMAL 400
-#define FW_BOLD 700
-#endif
-#ifndef SHIFTJIS_CHARSET
-#define ANSI_CHARSET 0
-#define DEFAULT_CHARSET 1
-#define SHIFTJIS_CHARSET 128
-#endif
-#ifndef OUT_DEFAULT_PRECIS
-#define OUT_DEFAULT_PRECIS 0
-#define CLIP_DEFAULT_PRECIS 0
-#define DEFAULT_QUALITY 0
-#define DEFAULT_PITCH 0
-#define FF_DONTCARE 0
-#endif
-
-#ifndef DT_EXPANDTABS
-#define DT_TOP 0x00000000
-#define DT_LEFT 0x00000000
-#define DT_EXPANDTABS 0x00000040
-#define DT_NOCLIP 0x00000100
-#endif
 
 // ---- Vectors and matrices -----------------------------------------------------------
 struct D3DXVECTOR3 : D3DVECTOR {
@@ -105,8 +57,6 @@ struct D3DXIMAGE_INFO {
     D3DFORMAT Format;
 };
 
-struct PALETTEENTRY;
-
 // Reads a BMP file into a texture of the image's size in A8R8G8B8 (the only
 // format made); every pixel equal to colorKey (alpha included) becomes
 // transparent black. Fails, giving no texture, when the file cannot be read or
@@ -122,7 +72,8 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR srcFile, U
 struct ID3DXFont : IUnknown {
     // Draws count bytes of Shift-JIS text (-1: up to its NUL) from the
     // rectangle's top-left corner, clipped to it; returns the text's height.
-    virtual int DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR color) = 0;
+    virtual int STDMETHODCALLTYPE DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format,
+                                            D3DCOLOR color) = 0;
 };
 typedef ID3DXFont* LPD3DXFONT;
 
