@@ -184,10 +184,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
             SDL_Color color = shade(tl.color);
             if (whole && !texture) {
                 Blend used = blend == Blend::Alpha && color.a == 255 ? Blend::None : blend;
-                SDL_SetRenderDrawBlendMode(renderer, SdlBlend(used));
-                SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-                SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-                SDL_RenderFillRect(renderer, &dst);
+                Fill(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, SdlBlend(used), color);
                 return D3D_OK;
             }
             int sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
@@ -206,10 +203,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
                                    : blend == Blend::OneOne            ? texture->AlphaOne()
                                                                        : texture->Plain();
                 if (!sdl) return D3DERR_INVALIDCALL;
-                SDL_SetTextureBlendMode(sdl, SdlBlend(used));
-                SDL_SetTextureColorMod(sdl, color.r, color.g, color.b);
-                SDL_SetTextureAlphaMod(sdl, color.a);
-                SDL_RenderCopy(renderer, sdl, &src, &dst);
+                Copy(sdl, src, dst, SdlBlend(used), color);
                 return D3D_OK;
             }
         }
@@ -241,10 +235,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
     SDL_Texture* sdl = texture ? (blend == Blend::OneOne ? texture->AlphaOne() : texture->Plain())
                                : WhiteTexel();
     if (!sdl) return D3DERR_INVALIDCALL;
-    SDL_SetTextureBlendMode(sdl, SdlBlend(blend));
-    SDL_SetTextureColorMod(sdl, 255, 255, 255);
-    SDL_SetTextureAlphaMod(sdl, 255);
-    SDL_RenderGeometry(renderer, sdl, geometry.data(), (int)geometry.size(), nullptr, 0);
+    Geometry(sdl, geometry, SdlBlend(blend));
     return D3D_OK;
 }
 

@@ -92,6 +92,7 @@ Font::~Font() {
 }
 
 void Font::Detach() {
+    if (device && !glyphs.empty()) device->ForgetShownFrame();
     for (auto& entry : glyphs)
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     glyphs.clear();
@@ -172,6 +173,8 @@ int Font::DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR 
         const Layout& layout = GetLayout(text, count, format);
         height = layout.height;
         bool clip = !(format & DT_NOCLIP);
+        SDL_Color tint{(Uint8)((color >> 16) & 0xFF), (Uint8)((color >> 8) & 0xFF),
+                       (Uint8)(color & 0xFF), (Uint8)((color >> 24) & 0xFF)};
         for (const Placement& p : layout.glyphs) {
             if (!device) break;
             const Glyph& glyph = GetGlyph(p.codePoint);
@@ -186,9 +189,7 @@ int Font::DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR 
                 src = SDL_Rect{left - dst.x, top - dst.y, right - left, bottom - top};
                 dst = SDL_Rect{left, top, right - left, bottom - top};
             }
-            SDL_SetTextureColorMod(glyph.texture, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
-            SDL_SetTextureAlphaMod(glyph.texture, (color >> 24) & 0xFF);
-            SDL_RenderCopy(device->renderer, glyph.texture, &src, &dst);
+            device->Copy(glyph.texture, src, dst, SDL_BLENDMODE_BLEND, tint);
         }
     }
     if (record.logDraws) {

@@ -27,6 +27,7 @@ Texture::~Texture() {
 }
 
 void Texture::Detach() {
+    if (device && (plain || alphaOne || solid)) device->ForgetShownFrame();
     if (plain) SDL_DestroyTexture(plain);
     if (alphaOne) SDL_DestroyTexture(alphaOne);
     if (solid) SDL_DestroyTexture(solid);
