@@ -112,6 +112,7 @@ private:
     };
     const Glyph& GetGlyph(uint32_t codePoint);
     const Layout& GetLayout(LPCSTR text, int count, DWORD format);
+    int DrawGlyphs(LPCSTR text, int count, const RECT& rect, DWORD format, D3DCOLOR color);
 
     Device* device;
     TTF_Font* face;
@@ -119,6 +120,13 @@ private:
     std::unordered_map<std::string, Layout> layouts;
     std::string key;
     std::u16string wide;
+};
+
+// Where the parts of a vertex lie, from its format.
+struct VertexLayout {
+    int diffuse = -1;
+    int texture = -1;
+    int size = 0;
 };
 
 // One drawing operation on the renderer, kept until the frame is presented:
@@ -179,6 +187,13 @@ public:
     void ForgetShownFrame();
     // The window has to be drawn again (exposed, resized, display changed).
     void WindowNeedsDrawing() { shownValid = false; }
+    size_t QueuedCommands() const { return frame.size(); }
+    // A draw (its states in `key`, its data in `bytes`) that repeats the one
+    // at its place in the frame on screen: its operations are queued again
+    // and its result given back. Otherwise Remember notes what it queued.
+    bool Replay(const void* key, size_t keySize, const void* bytes, size_t size, long* result);
+    void Remember(const void* key, size_t keySize, const void* bytes, size_t size,
+                  size_t firstCommand, long result);
     // Pixels of the back buffer, 0xAARRGGBB, row by row.
     bool ReadBackBuffer(std::vector<uint32_t>& argb, int* width, int* height);
 
@@ -216,12 +231,16 @@ private:
     void PaceFrame();
     void UnbindTextures();
     SDL_Texture* WhiteTexel();
+    HRESULT DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const uint8_t* bytes, UINT stride,
+                          const VertexLayout& layout);
+    void ClearTarget(DWORD count, const D3DRECT* rects, D3DCOLOR color);
     void Queue(const DrawCommand& command);
     void RunPendingCommands();
     void RunCommand(const DrawCommand& command);
+    void Diverge();
     bool FrameStartsCleared() const;
     bool FrameRepeatsShown(int outW, int outH) const;
-    void ShowBackBuffer(int outW, int outH);
+    void ShowBackBuffer();
     SDL_Rect ClipNow(bool* clipped) const;
 
     std::vector<Texture*> textures;
@@ -233,6 +252,15 @@ private:
     std::vector<DrawCommand> frame, shown;
     std::vector<SDL_Vertex> frameVertices, shownVertices;
     size_t commandsDone = 0;   // of `frame`, already run on the renderer
+    size_t matchedDraws = 0;   // draws so far that repeat the frame on screen
+    bool diverged = false;     // the frame differs: `frame` holds all of it
+    struct DrawMemo {
+        size_t keyOffset, keySize;
+        size_t firstCommand, commandCount;
+        long result;
+    };
+    std::vector<DrawMemo> frameDraws, shownDraws;
+    std::vector<uint8_t> frameDrawKeys, shownDrawKeys;
     bool frameTainted = false; // a texture it used has gone
     bool shownValid = false;   // the window shows `shown`, drawn from a cleared buffer
     int shownW = 0, shownH = 0;

@@ -11,6 +11,9 @@ namespace d3d {
 
 namespace {
 
+// Marks a clear's key apart from any draw's (whose first word is a primitive type).
+constexpr uint64_t CLEAR_KEY = ~0ull;
+
 DWORD FloatBits(float value) {
     DWORD bits;
     std::memcpy(&bits, &value, sizeof bits);
@@ -197,19 +200,31 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (count > 0 && !rects) return D3DERR_INVALIDCALL;
     // Depth needs no buffer: quads are drawn at z 0 with depth writes off.
     if (!(flags & D3DCLEAR_TARGET)) return D3D_OK;
+    // Cleared as at its place in the frame on screen: nothing to queue.
+    const uint64_t key[] = {CLEAR_KEY, count, color, viewport.X, viewport.Y, viewport.Width,
+                            viewport.Height};
+    long replayed = 0;
+    size_t rectBytes = count * sizeof(D3DRECT);
+    if (Replay(key, sizeof key, rects, rectBytes, &replayed)) return D3D_OK;
+    size_t before = frame.size();
+    ClearTarget(count, rects, color);
+    Remember(key, sizeof key, rects, rectBytes, before, D3D_OK);
+    return D3D_OK;
+}
+
+void Device::ClearTarget(DWORD count, const D3DRECT* rects, D3DCOLOR color) {
     SDL_Color c{(Uint8)((color >> 16) & 0xFF), (Uint8)((color >> 8) & 0xFF), (Uint8)(color & 0xFF),
                 (Uint8)((color >> 24) & 0xFF)};
     SDL_Rect view{(int)viewport.X, (int)viewport.Y, (int)viewport.Width, (int)viewport.Height};
     if (count == 0) {
         Fill(view, SDL_BLENDMODE_NONE, c);
-        return D3D_OK;
+        return;
     }
     for (DWORD i = 0; i < count; ++i) {
         SDL_Rect r{rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1};
         SDL_Rect clipped;
         if (SDL_IntersectRect(&r, &view, &clipped)) Fill(clipped, SDL_BLENDMODE_NONE, c);
     }
-    return D3D_OK;
 }
 
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {

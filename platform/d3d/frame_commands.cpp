@@ -14,20 +14,6 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-bool SameColor(const SDL_Color& a, const SDL_Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
-    if (a.op != b.op || a.blend != b.blend || !SameColor(a.color, b.color) ||
-        a.texture != b.texture || !SameRect(a.dst, b.dst) || a.clipped != b.clipped ||
-        a.vertexCount != b.vertexCount)
-        return false;
-    if (a.clipped && !SameRect(a.clip, b.clip)) return false;
-    if (a.op == DrawCommand::Op::Copy && !SameRect(a.src, b.src)) return false;
-    return true;
-}
-
 }  // namespace
 
 // The clip of the viewport in force, none for the whole back buffer.
@@ -38,6 +24,7 @@ SDL_Rect Device::ClipNow(bool* clipped) const {
 }
 
 void Device::Queue(const DrawCommand& command) {
+    Diverge();
     frame.push_back(command);
     DrawCommand& queued = frame.back();
     queued.clip = ClipNow(&queued.clipped);
@@ -69,6 +56,7 @@ void Device::ForgetShownFrame() {
 }
 
 void Device::RunPendingCommands() {
+    Diverge();
     for (; commandsDone < frame.size(); ++commandsDone) RunCommand(frame[commandsDone]);
 }
 
@@ -106,16 +94,58 @@ bool Device::FrameStartsCleared() const {
                                          (int)parameters.BackBufferHeight});
 }
 
+
+// While every draw of the frame repeats the one at its place in the frame on
+// screen, nothing is queued: the frame is that frame so far. The first draw
+// that differs (or anything that needs the queue) takes over the operations
+// of the draws before it.
+bool Device::Replay(const void* key, size_t keySize, const void* bytes, size_t size, long* result) {
+    if (diverged) return false;
+    size_t index = matchedDraws;
+    if (shownValid && !frameTainted && index < shownDraws.size()) {
+        const DrawMemo& memo = shownDraws[index];
+        const uint8_t* shownKey = shownDrawKeys.data() + memo.keyOffset;
+        if (memo.keySize == keySize + size && std::memcmp(shownKey, key, keySize) == 0 &&
+            (!size || std::memcmp(shownKey + keySize, bytes, size) == 0)) {
+            ++matchedDraws;
+            *result = memo.result;
+            return true;
+        }
+    }
+    Diverge();
+    return false;
+}
+
+void Device::Diverge() {
+    if (diverged) return;
+    diverged = true;
+    size_t commands = matchedDraws < shownDraws.size() ? shownDraws[matchedDraws].firstCommand
+                                                       : shown.size();
+    size_t keys = matchedDraws < shownDraws.size() ? shownDraws[matchedDraws].keyOffset
+                                                   : shownDrawKeys.size();
+    frame.assign(shown.begin(), shown.begin() + (long)commands);
+    frameDraws.assign(shownDraws.begin(), shownDraws.begin() + (long)matchedDraws);
+    frameDrawKeys.assign(shownDrawKeys.begin(), shownDrawKeys.begin() + (long)keys);
+    // Vertices are kept in the order of their operations.
+    size_t vertices = 0;
+    for (const DrawCommand& c : frame)
+        if (c.op == DrawCommand::Op::Geometry) vertices = c.firstVertex + c.vertexCount;
+    frameVertices.assign(shownVertices.begin(), shownVertices.begin() + (long)vertices);
+}
+
 bool Device::FrameRepeatsShown(int outW, int outH) const {
-    if (!shownValid || frameTainted || commandsDone != 0 || outW != shownW || outH != shownH ||
-        frame.size() != shown.size() || frameVertices.size() != shownVertices.size() ||
-        !FrameStartsCleared())
-        return false;
-    for (size_t i = 0; i < frame.size(); ++i)
-        if (!SameCommand(frame[i], shown[i])) return false;
-    return frameVertices.empty() ||
-           std::memcmp(frameVertices.data(), shownVertices.data(),
-                       frameVertices.size() * sizeof(SDL_Vertex)) == 0;
+    return !diverged && shownValid && !frameTainted && matchedDraws == shownDraws.size() &&
+           outW == shownW && outH == shownH;
+}
+
+void Device::Remember(const void* key, size_t keySize, const void* bytes, size_t size,
+                      size_t firstCommand, long result) {
+    size_t offset = frameDrawKeys.size();
+    const uint8_t* k = static_cast<const uint8_t*>(key);
+    const uint8_t* b = static_cast<const uint8_t*>(bytes);
+    frameDrawKeys.insert(frameDrawKeys.end(), k, k + keySize);
+    if (size) frameDrawKeys.insert(frameDrawKeys.end(), b, b + size);
+    frameDraws.push_back(DrawMemo{offset, keySize + size, firstCommand, frame.size() - firstCommand, result});
 }
 
 }  // namespace d3d

@@ -58,24 +58,27 @@ int SDLCALL Device::WatchWindow(void* data, SDL_Event* event) {
 }
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
-    // The window's size (SDL's software renderer answers with the target's).
     int outW = 0, outH = 0;
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    SDL_SetRenderTarget(renderer, backBuffer);
+    SDL_GetWindowSizeInPixels(window, &outW, &outH);
     if (!FrameRepeatsShown(outW, outH)) {
         RunPendingCommands();
-        ShowBackBuffer(outW, outH);
+        ShowBackBuffer();
         ++picturesShown;
         shownValid = FrameStartsCleared() && !frameTainted;
         shownW = outW;
         shownH = outH;
         std::swap(frame, shown);
         std::swap(frameVertices, shownVertices);
+        std::swap(frameDraws, shownDraws);
+        std::swap(frameDrawKeys, shownDrawKeys);
     }
     frame.clear();
     frameVertices.clear();
+    frameDraws.clear();
+    frameDrawKeys.clear();
     commandsDone = 0;
+    matchedDraws = 0;
+    diverged = false;
     frameTainted = false;
     PaceFrame();
     ++presentCount;
@@ -87,7 +90,10 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
 // texel for texel; by any other it is first enlarged by the largest whole
 // factor that fits and then filtered to the rest, so that every line of the
 // buffer keeps the same weight on screen wherever it falls.
-void Device::ShowBackBuffer(int outW, int outH) {
+void Device::ShowBackBuffer() {
+    SDL_SetRenderTarget(renderer, nullptr);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);  // the window's, with no target
     int bufW = (int)parameters.BackBufferWidth, bufH = (int)parameters.BackBufferHeight;
     SDL_Rect dest = FittedPicture(outW, outH, bufW, bufH);
     int factor = std::min(dest.w / bufW, dest.h / bufH);

@@ -21,13 +21,13 @@ Texture::Texture(Device* owner, SDL_Surface* argbPixels) : device(owner), pixels
 }
 
 Texture::~Texture() {
+    if (device) device->ForgetShownFrame();  // a later texture may take its address
     if (device) device->Unregister(this);
     Detach();
     SDL_FreeSurface(pixels);
 }
 
 void Texture::Detach() {
-    if (device && (plain || alphaOne || solid)) device->ForgetShownFrame();
     if (plain) SDL_DestroyTexture(plain);
     if (alphaOne) SDL_DestroyTexture(alphaOne);
     if (solid) SDL_DestroyTexture(solid);
