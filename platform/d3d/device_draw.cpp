@@ -144,11 +144,13 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
     // The same draw as the one at its place in the frame on screen gives the
     // same operations: they are taken over instead of worked out again.
     const auto& stage = stageStates[0];
-    const uint64_t key[] = {(uint64_t)type,
+    uintptr_t bound = (uintptr_t)boundTextures[0];
+    const uint32_t key[] = {(uint32_t)type,
                             count,
                             stride,
                             vertexShader,
-                            (uint64_t)(uintptr_t)boundTextures[0],
+                            (uint32_t)bound,
+                            (uint32_t)((uint64_t)bound >> 32),
                             renderStates[D3DRS_ALPHABLENDENABLE],
                             renderStates[D3DRS_SRCBLEND],
                             renderStates[D3DRS_DESTBLEND],

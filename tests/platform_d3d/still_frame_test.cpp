@@ -32,6 +32,10 @@ struct Scene {
     D3DCOLOR quadColour = 0xFFFF8000;
     DWORD blendEnable = FALSE;
     float spriteX = 300;
+    const char* text = "Tide 12";
+    D3DCOLOR textColour = 0xFFFFFFFF;
+    bool extraQuad = false;
+    bool leftHalfOnly = false;  // the viewport
 };
 
 class StillFrameTest : public D3DTest {
@@ -40,9 +44,15 @@ protected:
         D3DTest::SetUp();
         MakeDevice();
         ASSERT_TRUE(LoadTexture(0xFF20C040));
+        LOGFONT lf{};
+        lf.lfHeight = 16;
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        std::strcpy(lf.lfFaceName, "Sans");
+        ASSERT_EQ(D3DXCreateFontIndirect(device, &lf, &font), D3D_OK);
     }
     void TearDown() override {
         if (texture) texture->Release();
+        if (font) font->Release();
         D3DTest::TearDown();
     }
 
@@ -86,6 +96,14 @@ protected:
         Quad(s.quadX, 50, 40, 30, s.quadColour);
         Quad(s.quadX + 10, 60, 40, 30, 0x80FFFFFF);
         Sprite(s.spriteX, 200);
+        RECT r{20, 300, 640, 480};
+        font->DrawTextA(s.text, -1, &r, DT_LEFT | DT_NOCLIP, s.textColour);
+        if (s.extraQuad) Quad(500, 400, 20, 20, 0xFF0000FF);
+        D3DVIEWPORT8 view{0, 0, s.leftHalfOnly ? 320u : 640u, 480, 0.0f, 1.0f};
+        device->SetViewport(&view);
+        Quad(0, 440, 640, 8, 0xFF00FFFF);  // clipped by the viewport
+        view.Width = 640;
+        device->SetViewport(&view);
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
@@ -102,6 +120,7 @@ protected:
     }
 
     IDirect3DTexture8* texture = nullptr;
+    ID3DXFont* font = nullptr;
 };
 
 TEST_F(StillFrameTest, ARepeatedFrameDrawsNothingAndShowsNothingButStillCountsItsPresent) {
@@ -161,6 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"BlendState", [](StillFrameTest&, Scene& s) { s.blendEnable = TRUE; }},
         Change{"ClearColour", [](StillFrameTest&, Scene& s) { s.clear = 0xFF000010; }},
         Change{"SpriteMoved", [](StillFrameTest&, Scene& s) { s.spriteX += 16; }},
+        Change{"TextChanged", [](StillFrameTest&, Scene& s) { s.text = "Tide 13"; }},
+        Change{"TextColour", [](StillFrameTest&, Scene& s) { s.textColour = 0xFFFFFF00; }},
+        Change{"OneDrawMore", [](StillFrameTest&, Scene& s) { s.extraQuad = true; }},
+        Change{"Viewport", [](StillFrameTest&, Scene& s) { s.leftHalfOnly = true; }},
         Change{"TextureReloaded",
                [](StillFrameTest& t, Scene&) {
                    ASSERT_TRUE(static_cast<StillFrameChangeTest&>(t).LoadTexture(0xFF4020C0));
@@ -174,6 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_EQ(d->Reset(&p), D3D_OK);
                }}),
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+TEST_F(StillFrameTest, AFrameThatEndsEarlierThanTheOneOnScreenIsDrawn) {
+    Scene longer;
+    longer.extraQuad = true;
+    Draw(longer);
+    Draw(longer);
+    int shown = D3DTestPicturesShown(device);
+    EXPECT_EQ(D3DTestBackBufferPixel(device, 505, 405), 0xFF0000FFu);
+    Draw(Scene{});
+    EXPECT_EQ(D3DTestPicturesShown(device), shown + 1);
+    EXPECT_EQ(D3DTestBackBufferPixel(device, 505, 405), 0xFF000000u);
+}
 
 TEST_F(StillFrameTest, AFrameDrawnOverTheLastOneWithoutClearingIsAlwaysDrawn) {
     // Without a clear the picture builds on the one before: repeating the
