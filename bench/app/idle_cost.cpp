@@ -9,11 +9,16 @@
 // from exec to the first title picture shown in the X window (read back from
 // the X server with XGetImage, not from anything the program says).
 //
-//   idle_cost [seconds per scene, default 10] [program, default the built game]
+//   idle_cost [seconds per scene, default 10] [program...; default the built game]
+//
+// Several programs (say a build from before a change and one from after) are
+// measured one after the other on the same server, so that their figures
+// compare.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -88,7 +93,10 @@ Server StartXvfb() {
     char buffer[32] = {};
     ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
     close(fds[0]);
-    if (got > 0) server.display = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
+    if (got > 0) {
+        buffer[std::strcspn(buffer, "\n")] = '\0';
+        server.display = std::string(":") + buffer;
+    }
     return server;
 }
 
@@ -256,6 +264,50 @@ void PrintCost(const char* mode, const char* scene, const Cost& c) {
                 c.game, c.audio, c.others, c.otherNames.empty() ? "-" : c.otherNames.c_str());
 }
 
+// Seconds from the start to the first title picture in the window (the
+// title's lettering lights thousands of pixels); -1 after 20 s without one.
+double AwaitTitle(Display* x, pid_t pid, Clock::time_point start, Window* window) {
+    Window w = 0;
+    while (SecondsSince(start) < 20) {
+        if (!w) w = GameWindow(x, pid);
+        if (w && LitPixels(x, w) > 2000) {
+            *window = w;
+            return SecondsSince(start);
+        }
+        Pause(0.0005);
+    }
+    return -1;
+}
+
+std::vector<std::string> GameEnvironment(const std::string& display, const char* lockDir) {
+    return {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",
+            std::string("XDG_RUNTIME_DIR=") + lockDir, "SDL_VIDEODRIVER=x11"};
+}
+
+// The start-up alone, several times over: the median and the fastest.
+void TimeStarts(const std::string& program, const std::string& display, int count,
+                double* median, double* fastest) {
+    std::vector<double> times;
+    char lockDir[] = "/tmp/idle_cost_XXXXXX";
+    Display* x = XOpenDisplay(display.c_str());
+    if (x && mkdtemp(lockDir)) {
+        XSetErrorHandler(IgnoreXErrors);
+        for (int i = 0; i < count; ++i) {
+            auto start = Clock::now();
+            pid_t pid = Spawn({program}, GameEnvironment(display, lockDir));
+            Window w = 0;
+            double t = AwaitTitle(x, pid, start, &w);
+            Stop(pid);
+            if (t >= 0) times.push_back(t);
+        }
+        rmdir(lockDir);
+    }
+    if (x) XCloseDisplay(x);
+    std::sort(times.begin(), times.end());
+    *median = times.empty() ? -1 : times[times.size() / 2];
+    *fastest = times.empty() ? -1 : times.front();
+}
+
 struct GameRun {
     bool ok = false;
     double firstTitleSeconds = -1;
@@ -273,19 +325,9 @@ GameRun PlayOnce(const std::string& program, const std::string& display, bool fu
     XSetErrorHandler(IgnoreXErrors);
 
     auto start = Clock::now();
-    pid_t pid = Spawn({program},
-                      {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",
-                       std::string("XDG_RUNTIME_DIR=") + lockDir, "SDL_VIDEODRIVER=x11"});
-    // The first picture: the title's lettering lights thousands of pixels.
+    pid_t pid = Spawn({program}, GameEnvironment(display, lockDir));
     Window w = 0;
-    while (SecondsSince(start) < 20) {
-        if (!w) w = GameWindow(x, pid);
-        if (w && LitPixels(x, w) > 2000) {
-            run.firstTitleSeconds = SecondsSince(start);
-            break;
-        }
-        Pause(0.0005);
-    }
+    run.firstTitleSeconds = AwaitTitle(x, pid, start, &w);
     if (run.firstTitleSeconds < 0) {
         std::fprintf(stderr, "no title picture within 20 s\n");
         Stop(pid);
@@ -346,26 +388,37 @@ GameRun PlayOnce(const std::string& program, const std::string& display, bool fu
 int main(int argc, char** argv) {
     double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     if (seconds <= 1.5) seconds = 10.0;
-    std::string program = argc > 2 ? argv[2] : TIDEMARK_PROGRAM;
+    std::vector<std::string> programs;
+    for (int i = 2; i < argc; ++i) programs.emplace_back(argv[i]);
+    if (programs.empty()) programs.emplace_back(TIDEMARK_PROGRAM);
     Server server = StartXvfb();
     if (server.display.empty()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         Stop(server.pid);
         return 1;
     }
-    std::printf("%s\nXvfb %s, 1920 x 1080; %.0f s per scene; CPU in %% of one core\n",
-                program.c_str(), server.display.c_str(), seconds);
     int failed = 0;
-    for (bool fullscreen : {false, true}) {
-        GameRun run = PlayOnce(program, server.display, fullscreen, seconds);
-        if (!run.ok) {
-            ++failed;
-            continue;
+    for (const std::string& program : programs) {
+        std::printf("%s\nXvfb %s, 1920 x 1080; %.0f s per scene; CPU in %% of one core\n",
+                    program.c_str(), server.display.c_str(), seconds);
+        for (bool fullscreen : {false, true}) {
+            GameRun run = PlayOnce(program, server.display, fullscreen, seconds);
+            if (!run.ok) {
+                ++failed;
+                continue;
+            }
+            const char* mode = fullscreen ? "fullscreen" : "windowed";
+            std::printf("%-10s exec to first title picture %.0f ms; peak RSS %.1f MB\n", mode,
+                        run.firstTitleSeconds * 1000.0, (double)run.peakKb / 1024.0);
+            std::fflush(stdout);
         }
-        const char* mode = fullscreen ? "fullscreen" : "windowed";
-        std::printf("%-10s exec to first title picture %.0f ms; peak RSS %.1f MB\n", mode,
-                    run.firstTitleSeconds * 1000.0, (double)run.peakKb / 1024.0);
-        std::fflush(stdout);
+    }
+    for (const std::string& program : programs) {
+        double median = -1, fastest = -1;
+        TimeStarts(program, server.display, 9, &median, &fastest);
+        std::printf("%s\n           exec to first title picture over 9 starts: median %.0f ms, "
+                    "fastest %.0f ms\n",
+                    program.c_str(), median * 1000.0, fastest * 1000.0);
     }
     Stop(server.pid);
     return failed ? 1 : 0;
