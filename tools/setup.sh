@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config git
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfluidsynth-dev
-  fonts-ipafont-mincho timgm6mb-soundfont
+  fonts-ipafont-mincho fontconfig timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils openbox
   valgrind clang libclang-rt-14-dev
+  dpkg-dev fakeroot lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -1,6 +1,8 @@
-// Renders 10 s of music with the set-up's SoundFont through the same path the
-// audio device's callback takes, and reports what share of one core that
-// costs in real time ("realtime_%": 100 would be all of it).
+// Renders 10 s of music with the SoundFont the game would load (one named in
+// SDL_SOUNDFONTS first, else the installed default) through the same path
+// the audio device's callback takes, and reports what share of one core that
+// costs in real time ("realtime_%": 100 would be all of it). The label names
+// the SoundFont, and the file a link such as default-GM.sf2 leads to.
 #include <benchmark/benchmark.h>
 #include <dmusic_test.h>
 #include <unistd.h>
@@ -86,6 +88,12 @@ struct Player {
     }
 };
 
+std::string SoundFontName(const std::string& path) {
+    std::error_code failed;
+    std::filesystem::path file = std::filesystem::canonical(path, failed);
+    return failed || file == path ? path : path + " -> " + file.string();
+}
+
 void RenderPiece(benchmark::State& state, const std::string& file) {
     Player player(file);
     if (!player.ready) {
@@ -106,7 +114,7 @@ void RenderPiece(benchmark::State& state, const std::string& file) {
     }
     state.counters["realtime_%"] =
         benchmark::Counter(100.0 * seconds / (PIECE_SECONDS * state.iterations()));
-    state.SetLabel(DmusicTestLoadedSoundFont());
+    state.SetLabel(SoundFontName(DmusicTestLoadedSoundFont()));
 }
 
 void BM_SynthesizeArrangedPiece(benchmark::State& state) {

@@ -3,7 +3,7 @@
 // is kept too, so drawing the same texts every frame makes nothing anew.
 #include "d3d_log.h"
 #include "d3d_objects.h"
-#include "font_face.h"
+#include "face_choice.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,7 +54,7 @@ bool Decode(const char* bytes, int length, std::u16string* wide) {
 
 // Opens the face at the point size whose cell height is the largest not
 // above the one asked for.
-TTF_Font* OpenAtCellHeight(const FaceChoice& face, int cellHeight) {
+TTF_Font* OpenAtCellHeight(const fonts::FaceChoice& face, int cellHeight) {
     int size = std::max(1, cellHeight);
     TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), size, face.index);
     if (!font) return nullptr;
@@ -236,8 +236,8 @@ HRESULT D3DXCreateFontIndirect(IDirect3DDevice8* device, const LOGFONT* logFont,
     if (!d3d::Decode(logFont->lfFaceName, (int)nameLength, &wideName)) wideName.clear();
     bool bold = logFont->lfWeight >= 600;
     bool italic = logFont->lfItalic != 0;
-    d3d::FaceChoice face;
-    if (!d3d::ChooseFace(d3d::Utf8(wideName), bold, italic, &face)) return E_FAIL;
+    fonts::FaceChoice face;
+    if (!fonts::ChooseFace(d3d::Utf8(wideName), bold, italic, &face)) return E_FAIL;
 
     if (!TTF_WasInit() && TTF_Init() != 0) return E_FAIL;
     // A positive height is the cell height in pixels, a negative one the

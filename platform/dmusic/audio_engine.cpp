@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dmusic_test.h"
+#include "soundfont_paths.h"
 #include "soundfont_reading.h"
 
 namespace dmusic {
@@ -34,9 +35,9 @@ std::mutex currentLock;
 std::weak_ptr<AudioEngine> currentEngine;
 std::atomic<bool> manualRender{false};
 
-// Errors are shown, but not the noise of loads given up or of readers that
-// cannot open our reader's names (LoadInstruments names a file that did not
-// load).
+// Errors are shown, but not those of a SoundFont load, which its one
+// warning sums up, nor the noise of readers that cannot open our reader's
+// names.
 void ShowFluidError(int, const char* message, void*) {
     if (WorthShowing(message)) std::fprintf(stderr, "fluidsynth: error: %s\n", message);
 }
@@ -52,11 +53,6 @@ void QuietFluidLog() {
 }
 
 }  // namespace
-
-std::vector<std::string>& SoundFontPaths() {
-    static std::vector<std::string> paths = DmusicTestDefaultSoundFontPaths();
-    return paths;
-}
 
 bool ManualRender() { return manualRender.load(); }
 
@@ -155,10 +151,16 @@ bool AudioEngine::RequestSoundFont() {
     if (instruments_ == INSTRUMENTS_LOADING || instruments_ == INSTRUMENTS_READY) return true;
     if (instruments_ == INSTRUMENTS_FAILED) return false;
     // Whether a file is there is cheap to tell; whether it is a SoundFont
-    // only the load can tell.
+    // only the load can tell. Of the installed places most are empty; those
+    // the player named are worth a word.
     std::vector<std::string> candidates;
-    for (const std::string& path : SoundFontPaths())
-        if (IsReadableFile(path)) candidates.push_back(path);
+    for (const SoundFontPlace& place : SoundFontPlaces()) {
+        const char* unreadable = UnreadableReason(place.path);
+        if (!unreadable)
+            candidates.push_back(place.path);
+        else if (place.namedByPlayer)
+            WarnPassedOver(place.path, unreadable);
+    }
     if (candidates.empty()) return false;
     try {
         loader_ = std::thread(&AudioEngine::LoadInstruments, this, std::move(candidates));
@@ -176,11 +178,14 @@ void AudioEngine::LoadInstruments(std::vector<std::string> candidates) {
     std::string loaded;
     for (const std::string& path : candidates) {
         if (cancelLoad_) break;
-        if (LoadSoundFont(loading_, path, cancelLoad_) >= 0) {
+        std::string problem;
+        if (LoadSoundFont(loading_, path, cancelLoad_, problem) >= 0) {
             loaded = path;
             break;
         }
-        if (!cancelLoad_) fluid_log(FLUID_ERR, "Failed to load SoundFont \"%s\"", path.c_str());
+        if (!cancelLoad_)
+            WarnPassedOver(path, problem.empty() ? "not a SoundFont"
+                                                 : "not a SoundFont (" + problem + ")");
     }
     {
         std::lock_guard<std::mutex> guard(lock_);

@@ -114,8 +114,6 @@ private:
     std::deque<Playback> queue_;  // primary pieces waiting behind the playing one
 };
 
-// The SoundFont search list.
-std::vector<std::string>& SoundFontPaths();
 // While true the device plays silence and only the test hook renders.
 bool ManualRender();
 

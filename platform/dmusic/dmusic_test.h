@@ -40,9 +40,14 @@ DmusicTestLiveObjects DmusicTestLive();
 int DmusicTestComDepth();
 
 // The places a SoundFont is looked for, in order (the first that loads is
-// used). An empty list means there is none.
+// used): those named in SDL_SOUNDFONTS as it is now, then the installed ones.
 std::vector<std::string> DmusicTestDefaultSoundFontPaths();
+// Outputs look in these places alone, and read no environment, until the
+// default places are wanted again. An empty list means there is none.
 void DmusicTestSetSoundFontPaths(const std::vector<std::string>& paths);
+// Each output looks in the default places again, as they are when it asks
+// for its instruments.
+void DmusicTestUseDefaultSoundFontPaths();
 // The SoundFont the open output has loaded, empty when none yet.
 std::string DmusicTestLoadedSoundFont();
 // The first Download starts loading the SoundFont on a thread of its own.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,8 @@ constexpr fluid_long_long_t READ_PIECE = 256 * 1024;
 thread_local const std::atomic<bool>* currentCancel = nullptr;
 // While our reader has the file open on this thread.
 thread_local bool readerFileOpen = false;
+// The first complaint about the file of the load on this thread.
+thread_local std::string* loadProblem = nullptr;
 
 std::mutex holdLock;
 std::condition_variable holdChanged;
@@ -87,22 +90,31 @@ void AddCancellableReader(fluid_synth_t* synth, fluid_settings_t* settings) {
     fluid_synth_add_sfloader(synth, reader);  // the synthesizer owns it now
 }
 
-int LoadSoundFont(fluid_synth_t* synth, const std::string& path, const std::atomic<bool>& cancel) {
+int LoadSoundFont(fluid_synth_t* synth, const std::string& path, const std::atomic<bool>& cancel,
+                  std::string& problem) {
+    problem.clear();
     currentCancel = &cancel;
+    loadProblem = &problem;
     int id = fluid_synth_sfload(synth, (READER_PREFIX + path).c_str(), 1);
+    loadProblem = nullptr;
     currentCancel = nullptr;
     return id == FLUID_FAILED || cancel.load() ? -1 : id;
 }
 
-bool IsReadableFile(const std::string& path) {
+const char* UnreadableReason(const std::string& path) {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           access(path.c_str(), R_OK) == 0;
+    if (stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "no such file" : "cannot be read";
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    if (access(path.c_str(), R_OK) != 0) return "cannot be read";
+    return nullptr;
 }
 
 bool WorthShowing(const char* message) {
     if (!message || std::strstr(message, READER_PREFIX)) return false;
-    return !currentCancel || (readerFileOpen && !Cancelled());
+    if (!currentCancel) return true;
+    if (readerFileOpen && !Cancelled() && loadProblem && loadProblem->empty()) *loadProblem = message;
+    return false;
 }
 
 void WakeHeldReaders() {

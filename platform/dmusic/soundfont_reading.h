@@ -16,15 +16,19 @@ void AddCancellableReader(fluid_synth_t* synth, fluid_settings_t* settings);
 
 // Loads the SoundFont at path into the synthesizer through that reader; its
 // id, or -1 when the file does not load as a SoundFont or `cancel` was set.
-int LoadSoundFont(fluid_synth_t* synth, const std::string& path, const std::atomic<bool>& cancel);
+// A load that fails leaves in `problem` the synthesizer's first complaint
+// about the file, if it made one.
+int LoadSoundFont(fluid_synth_t* synth, const std::string& path, const std::atomic<bool>& cancel,
+                  std::string& problem);
 
-// A regular file that can be read: worth a load, which alone can tell
-// whether it is a SoundFont.
-bool IsReadableFile(const std::string& path);
+// Null for a regular file that can be read, which is worth a load (only the
+// load can tell whether it is a SoundFont); otherwise why it is not.
+const char* UnreadableReason(const std::string& path);
 
-// False for the synthesizer's messages that tell nothing of the file: those
-// of a load given up, and those of the readers tried after ours, which
-// cannot open the names it is given.
+// False for the synthesizer's messages that are not to be shown: those of
+// a load, of which the first about the file is kept for its warning, and
+// those of the readers tried after ours, which cannot open the names it is
+// given.
 bool WorthShowing(const char* message);
 
 // Wakes readers held by the test hook, so that they see a cancel at once.

@@ -16,6 +16,9 @@ namespace {
 
 std::deque<MSG> queue;
 
+// A terminating signal or the session ending has asked the program to quit.
+bool quitRequested = false;
+
 // Key state as of the key messages already taken from the queue.
 bool keyDown[256];
 bool keyToggled[256];
@@ -101,11 +104,7 @@ void Translate(const SDL_Event& event) {
     case SDL_KEYUP: TranslateKey(event.key); break;
     case SDL_WINDOWEVENT: TranslateWindowEvent(event.window); break;
     case SDL_MOUSEMOTION: TranslateMouseMotion(event.motion); break;
-    case SDL_QUIT:
-        // Ctrl+C, SIGTERM or the session ending: the program leaves through
-        // its own shut-down, as when its window is closed.
-        if (HWND main = MainWindowHandle()) Post(main, WM_CLOSE, 0, 0);
-        break;
+    case SDL_QUIT: RequestQuit(); break;
     default: break;
     }
 }
@@ -143,6 +142,20 @@ bool KeyHeld(int vk) { return keyDown[vk & 0xFF]; }
 
 }  // namespace
 
+// Ctrl+C, SIGTERM or the session ending: the program leaves through its own
+// shut-down, as when its window is closed.
+void RequestQuit() {
+    quitRequested = true;
+    if (HWND main = MainWindowHandle()) Post(main, WM_CLOSE, 0, 0);
+}
+
+bool QuitPending() {
+    if (quitRequested) return true;
+    for (const MSG& msg : queue)
+        if (msg.message == WM_QUIT) return true;
+    return false;
+}
+
 void TranslatePendingSdlEvents() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_PumpEvents();
@@ -163,6 +176,7 @@ void ResetQueue() {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     queue.clear();
+    quitRequested = false;
     for (int i = 0; i < 256; ++i) keyDown[i] = keyToggled[i] = false;
     acceleratorTables.clear();
 }

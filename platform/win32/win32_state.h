@@ -40,8 +40,17 @@ bool IsX11Window(SDL_Window* sdl);
 bool WindowManagerRuns(SDL_Window* sdl);
 bool ServerRendersDirectly();
 
+// Waits briefly for the frame a window manager puts round a newly shown
+// window; returns at once where none runs.
+void AwaitFrame(SDL_Window* sdl);
+
 // Message queue.
 void TranslatePendingSdlEvents();
+// A quit request (terminating signal, session end): WM_CLOSE to the main
+// window, and no message box waits any more. QuitPending is also true while a
+// WM_QUIT waits in the queue.
+void RequestQuit();
+bool QuitPending();
 void DropMessagesFor(HWND window);
 bool AltHeldAsTaken();
 

@@ -7,11 +7,21 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
 // Message boxes: while capturing, MessageBox records its text (the bytes as
 // passed, Shift-JIS) and returns IDOK without showing anything.
 void Win32TestCaptureMessageBoxes(bool capture);
 const std::vector<std::string>& Win32TestMessageBoxTexts();
 void Win32TestClearMessageBoxTexts();
+
+// Message boxes on a headless video driver: while a driver is set, MessageBox
+// shows its own box there too (the dummy driver draws into memory) and calls
+// the driver before each wait for the box's events, with the box's window and
+// its OK button (in the box's client area). Null restores the usual
+// stderr-only behaviour there.
+using Win32TestBoxDriver = void (*)(SDL_Window* box, const RECT& okButton);
+void Win32TestDriveMessageBoxes(Win32TestBoxDriver driver);
 
 // Millisecond clock: while virtual, timeGetTime returns the value set here
 // instead of reading the monotonic clock.

@@ -65,15 +65,7 @@ void ApplyDecorations(WindowRecord& rec) {
 constexpr Uint32 kFrameExtentsWaitMs = 500;
 
 void AwaitFrameExtents(WindowRecord& rec) {
-    if (!WantsFrame(rec.style) || extentsFaked || !WindowManagerRuns(rec.sdl)) return;
-    Uint32 start = SDL_GetTicks();
-    do {
-        SDL_PumpEvents();
-        Borders b;
-        if (SDL_GetWindowBordersSize(rec.sdl, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
-        if (b.top || b.left || b.bottom || b.right) return;
-        SDL_Delay(2);
-    } while (SDL_GetTicks() - start < kFrameExtentsWaitMs);
+    if (WantsFrame(rec.style) && !extentsFaked) AwaitFrame(rec.sdl);
 }
 
 // Places the window by its outer rectangle (frame included), as Windows does.
@@ -108,6 +100,18 @@ void ForgetWindow(uintptr_t id) {
 }
 
 }  // namespace
+
+void AwaitFrame(SDL_Window* sdl) {
+    if (!WindowManagerRuns(sdl)) return;
+    Uint32 start = SDL_GetTicks();
+    do {
+        SDL_PumpEvents();
+        Borders b;
+        if (SDL_GetWindowBordersSize(sdl, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
+        if (b.top || b.left || b.bottom || b.right) return;
+        SDL_Delay(2);
+    } while (SDL_GetTicks() - start < kFrameExtentsWaitMs);
+}
 
 std::string FoldCase(const std::string& text) {
     std::string folded = text;

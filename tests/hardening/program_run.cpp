@@ -73,7 +73,7 @@ void ProgramTest::SetUp() {
     Win32TestSetModuleFileName((folder / "tidemark").c_str());
     D3DTestResetAll();
     DmusicTestClearFailures();
-    DmusicTestSetSoundFontPaths(DmusicTestDefaultSoundFontPaths());
+    DmusicTestUseDefaultSoundFontPaths();
     programRun = ProgramRun{};
     // As at program start: every run of WinMain in this process begins from
     // zeroed static state.
@@ -89,7 +89,7 @@ void ProgramTest::TearDown() {
     Win32TestUseVirtualClock(false);
     D3DTestResetAll();
     DmusicTestClearFailures();
-    DmusicTestSetSoundFontPaths(DmusicTestDefaultSoundFontPaths());
+    DmusicTestUseDefaultSoundFontPaths();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

@@ -1,6 +1,6 @@
 // The music player over the stand-in: the program's folder is a folder of
-// the test's own, with its Sound/ pieces; message boxes are captured and the
-// output is rendered by hand.
+// the test's own, with its Sound/ pieces; the instruments are the tests'
+// own, message boxes are captured and the output is rendered by hand.
 #pragma once
 
 #include <dmusic_test.h>
@@ -16,6 +16,7 @@
 
 #include "midi_writer.h"
 #include "music_state.h"
+#include "test_instruments.h"
 
 inline bool NoMusicObjectsLive() {
     DmusicTestLiveObjects l = DmusicTestLive();
@@ -30,7 +31,6 @@ class MusicFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         DmusicTestClearFailures();
-        DmusicTestSetSoundFontPaths(DmusicTestDefaultSoundFontPaths());
         DmusicTestSetManualRender(true);
         DmusicTestHoldSoundFontReading(false);
         Win32TestCaptureMessageBoxes(true);
@@ -39,6 +39,9 @@ protected:
                  ("music_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder / "Sound");
+        std::string instruments = (folder / "instruments.sf2").string();
+        miditest::Write(instruments, miditest::TestInstruments());
+        DmusicTestSetSoundFontPaths({instruments});
         program = (folder / "tidemark").string();
         Win32TestSetModuleFileName(program.c_str());
         ASSERT_TRUE(NoMusicObjectsLive());
@@ -54,6 +57,7 @@ protected:
         DmusicTestHoldSoundFontReading(false);
         DmusicTestSetManualRender(false);
         DmusicTestClearFailures();
+        DmusicTestUseDefaultSoundFontPaths();
         std::filesystem::remove_all(folder);
     }
 

@@ -8,7 +8,7 @@ namespace {
 
 std::vector<uint8_t> Piece() {
     miditest::Track t;
-    t.Program(0, 0, 19).NoteOn(0, 0, 60).NoteOff(miditest::TPQ, 0, 60).End(0);
+    t.Program(0, 0, miditest::ORGAN).NoteOn(0, 0, 60).NoteOff(miditest::TPQ, 0, 60).End(0);
     return miditest::File(0, miditest::TPQ, {t});
 }
 

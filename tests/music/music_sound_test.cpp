@@ -7,8 +7,9 @@ namespace {
 // Strokes of a wood block at 0 and 0.25 s of a 0.5 s piece.
 std::vector<uint8_t> Strokes() {
     Track t;
-    t.NoteOn(0, 9, 76, 127).NoteOff(60, 9, 76);
-    t.NoteOn(TPQ / 2 - 60, 9, 76, 127).NoteOff(60, 9, 76).End(TPQ / 2 - 60);
+    t.NoteOn(0, DRUM_CHANNEL, WOOD_BLOCK, 127).NoteOff(60, DRUM_CHANNEL, WOOD_BLOCK);
+    t.NoteOn(TPQ / 2 - 60, DRUM_CHANNEL, WOOD_BLOCK, 127).NoteOff(60, DRUM_CHANNEL, WOOD_BLOCK);
+    t.End(TPQ / 2 - 60);
     return File(0, TPQ, {t});
 }
 

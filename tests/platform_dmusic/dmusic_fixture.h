@@ -1,5 +1,5 @@
-// A started performance over the open output, rendered by hand, and a
-// folder of MIDI files that the tests write.
+// A started performance over the open output, rendered by hand, a folder
+// of MIDI files that the tests write, and the tests' own instruments.
 #pragma once
 
 #include <dmusic_test.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "midi_writer.h"
+#include "test_instruments.h"
 
 // A bound on waiting for the SoundFont to load, far beyond what it takes.
 constexpr double SOUNDFONT_WAIT_SECONDS = 30.0;
@@ -21,7 +22,6 @@ class DmusicFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         DmusicTestClearFailures();
-        DmusicTestSetSoundFontPaths(DmusicTestDefaultSoundFontPaths());
         DmusicTestSetManualRender(true);
         DmusicTestHoldSoundFontReading(false);
         DmusicTestSetTailCut(true);
@@ -29,17 +29,14 @@ protected:
               ("dmusic_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
+        instruments = (dir / "instruments.sf2").string();
+        miditest::Write(instruments, miditest::TestInstruments());
+        DmusicTestSetSoundFontPaths({instruments});
         ASSERT_GE(CoInitialize(nullptr), 0);
         ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicLoader, nullptr, CLSCTX_INPROC,
                                    IID_IDirectMusicLoader8, (void**)&loader),
                   S_OK);
-        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC,
-                                   IID_IDirectMusicPerformance8, (void**)&performance),
-                  S_OK);
-        ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr,
-                                         DMUS_APATH_SHARED_STEREOPLUSREVERB, 64, DMUS_AUDIOF_ALL,
-                                         nullptr),
-                  S_OK);
+        OpenPerformance();
         std::u16string wide = Wide(dir.string());
         ASSERT_EQ(loader->SetSearchDirectory(GUID_DirectMusicAllTypes, wide.data(), FALSE), S_OK);
     }
@@ -56,10 +53,29 @@ protected:
         DmusicTestHoldSoundFontReading(false);
         DmusicTestSetManualRender(false);
         DmusicTestClearFailures();
+        DmusicTestUseDefaultSoundFontPaths();
         std::filesystem::remove_all(dir);
     }
 
     static std::u16string Wide(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+    // A new output in place of the fixture's, for a load of its own.
+    void Reopen() {
+        performance->CloseDown();
+        performance->Release();
+        performance = nullptr;
+        OpenPerformance();
+    }
+
+    void OpenPerformance() {
+        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC,
+                                   IID_IDirectMusicPerformance8, (void**)&performance),
+                  S_OK);
+        ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr,
+                                         DMUS_APATH_SHARED_STEREOPLUSREVERB, 64, DMUS_AUDIOF_ALL,
+                                         nullptr),
+                  S_OK);
+    }
 
     // Writes the file into the test's folder and loads it, downloaded; unless
     // told otherwise, waits for the instruments.
@@ -131,6 +147,7 @@ protected:
     }
 
     std::filesystem::path dir;
+    std::string instruments;  // the SoundFont the output loads
     IDirectMusicLoader8* loader = nullptr;
     IDirectMusicPerformance8* performance = nullptr;
     std::vector<IDirectMusicSegment8*> segments;

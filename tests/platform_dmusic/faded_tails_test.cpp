@@ -6,8 +6,6 @@ using namespace miditest;
 
 namespace {
 
-constexpr int HARP = 46;
-
 // Harp arpeggios in eighths for `bars` bars, then rests to the end of a piece
 // `quarters` long.
 std::vector<uint8_t> HarpArpeggios(int bars, uint32_t quarters) {
@@ -37,16 +35,7 @@ protected:
     // Each take on an output of its own, so that nothing of one (the reverb's
     // tail) is heard in the other.
     Take Record(IDirectMusicSegment8* s, bool cut, double seconds) {
-        performance->CloseDown();
-        performance->Release();
-        performance = nullptr;
-        EXPECT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC,
-                                   IID_IDirectMusicPerformance8, (void**)&performance),
-                  S_OK);
-        EXPECT_EQ(performance->InitAudio(nullptr, nullptr, nullptr,
-                                         DMUS_APATH_SHARED_STEREOPLUSREVERB, 64, DMUS_AUDIOF_ALL,
-                                         nullptr),
-                  S_OK);
+        Reopen();
         EXPECT_EQ(s->Download(performance), S_OK);
         EXPECT_TRUE(DmusicTestWaitForSoundFont(SOUNDFONT_WAIT_SECONDS));
         DmusicTestSetTailCut(cut);
@@ -57,7 +46,7 @@ protected:
 };
 
 TEST_F(FadedTails, EndingTheInaudibleTailsLeavesTheSoundAsItWas) {
-    // Two bars of harp (4 s, 32 voices: below the synthesizer's limit, so
+    // Two bars of harp (4 s, 16 voices: below the synthesizer's limit, so
     // that no voice is taken from another), then its strings ringing out.
     IDirectMusicSegment8* s = Load("harp.mid", HarpArpeggios(2, 20), false);
     Take ringing = Record(s, false, 10.0);

@@ -70,11 +70,17 @@ inline void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
 // 0.5 s at the default tempo.
 constexpr uint16_t TPQ = 480;
 
+// General MIDI programs and drum keys the tests play.
+constexpr int ORGAN = 19;  // church organ
+constexpr int HARP = 46;
+constexpr int DRUM_CHANNEL = 9;
+constexpr int WOOD_BLOCK = 76;  // a key of the drum channel
+
 // An organ chord held for the whole piece and released by its end: a sound
 // that lasts while the piece plays, with a piece length of `quarters`.
 inline std::vector<uint8_t> HeldChord(uint32_t quarters) {
     Track t;
-    t.Program(0, 0, 19);  // church organ: sounds as long as it is held
+    t.Program(0, 0, ORGAN);  // sounds as long as it is held
     t.NoteOn(0, 0, 60).NoteOn(0, 0, 64).NoteOn(0, 0, 67);
     t.NoteOff(quarters * TPQ, 0, 60).NoteOff(0, 0, 64).NoteOff(0, 0, 67);
     t.End(0);

@@ -8,10 +8,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr int WOOD_BLOCK = 76;  // on the drum channel: a short, sharp stroke
-
 Track& Stroke(Track& t, uint32_t delta) {
-    return t.NoteOn(delta, 9, WOOD_BLOCK, 127).NoteOff(60, 9, WOOD_BLOCK);
+    return t.NoteOn(delta, DRUM_CHANNEL, WOOD_BLOCK, 127).NoteOff(60, DRUM_CHANNEL, WOOD_BLOCK);
 }
 
 // A stroke at the start of a piece of `ticks` length.
@@ -57,15 +55,15 @@ TEST_F(Playback, APieceRepeatsWithoutAGapAsOftenAsAsked) {
 
 TEST_F(Playback, NoNoteHangsOnAfterTheEndOfAPiece) {
     Track held;  // a note never released
-    held.Program(0, 0, 19).NoteOn(0, 0, 60).End(TPQ / 2);
+    held.Program(0, 0, ORGAN).NoteOn(0, 0, 60).End(TPQ / 2);
     Track pedal;  // a note released while the pedal stays down
-    pedal.Program(0, 0, 19).At(0, {0xB0, 64, 127}).NoteOn(0, 0, 60).NoteOff(60, 0, 60).End(TPQ / 2);
+    pedal.Program(0, 0, ORGAN).At(0, {0xB0, 64, 127}).NoteOn(0, 0, 60).NoteOff(60, 0, 60).End(TPQ / 2);
     int n = 0;
     for (const Track& t : {held, pedal}) {
         IDirectMusicSegment8* s = Load("piece" + std::to_string(n++) + ".mid", File(0, TPQ, {t}));
         Play(s, DMUS_SEGF_QUEUE, 1);
         std::vector<float> audio = Render(4.0);
-        EXPECT_GT(Peak(audio, 0.6, 0.8), AUDIBLE) << "plays a second time";
+        EXPECT_GT(Peak(audio, 0.4, 0.5), AUDIBLE) << "plays a second time";
         EXPECT_LT(Peak(audio, 3.5, 4.0), 1e-4f) << "still sounding " << n;
         performance->StopEx(s, 0, 0);
     }

@@ -1,16 +1,11 @@
 // The SoundFont loads on a thread of its own, from the first Download: what
 // plays before it is there, an output closed while it loads, and files that
 // are not SoundFonts.
-#include <fstream>
-#include <iterator>
-
 #include "dmusic_fixture.h"
 
 using namespace miditest;
 
 namespace {
-
-constexpr int WOOD_BLOCK = 76;
 
 // Wood-block strokes at the eighths given (0.25 s each) of a piece that many
 // eighths long.
@@ -18,7 +13,7 @@ std::vector<uint8_t> StrokesAt(std::initializer_list<uint32_t> eighths, uint32_t
     Track t;
     uint32_t at = 0;
     for (uint32_t e : eighths) {
-        t.NoteOn(e * TPQ / 2 - at, 9, WOOD_BLOCK, 127).NoteOff(60, 9, WOOD_BLOCK);
+        t.NoteOn(e * TPQ / 2 - at, DRUM_CHANNEL, WOOD_BLOCK, 127).NoteOff(60, DRUM_CHANNEL, WOOD_BLOCK);
         at = e * TPQ / 2 + 60;
     }
     t.End(length * TPQ / 2 - at);
@@ -27,22 +22,7 @@ std::vector<uint8_t> StrokesAt(std::initializer_list<uint32_t> eighths, uint32_t
 
 }  // namespace
 
-class SoundFontLoading : public DmusicFixture {
-protected:
-    // A new output in place of the fixture's, for a load of its own.
-    void Reopen() {
-        performance->CloseDown();
-        performance->Release();
-        performance = nullptr;
-        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC,
-                                   IID_IDirectMusicPerformance8, (void**)&performance),
-                  S_OK);
-        ASSERT_EQ(performance->InitAudio(nullptr, nullptr, nullptr,
-                                         DMUS_APATH_SHARED_STEREOPLUSREVERB, 64, DMUS_AUDIOF_ALL,
-                                         nullptr),
-                  S_OK);
-    }
-};
+using SoundFontLoading = DmusicFixture;
 
 TEST_F(SoundFontLoading, APiecePlayedBeforeTheInstrumentsStartsFromItsBeginningOnceTheyAre) {
     DmusicTestHoldSoundFontReading(true);
@@ -64,11 +44,14 @@ TEST_F(SoundFontLoading, APiecePlayedBeforeTheInstrumentsStartsFromItsBeginningO
 
     DmusicTestHoldSoundFontReading(false);
     ASSERT_TRUE(DmusicTestWaitForSoundFont(SOUNDFONT_WAIT_SECONDS));
-    EXPECT_EQ(DmusicTestLoadedSoundFont(), DmusicTestDefaultSoundFontPaths().front());
+    EXPECT_EQ(DmusicTestLoadedSoundFont(), instruments);
     EXPECT_THAT(Hits(Render(1.0)), HitsAt(std::vector<double>{0, 0.25, 0.75}));
 }
 
 TEST_F(SoundFontLoading, ClosingDownWhileTheSoundFontLoadsEndsTheLoad) {
+    // An installed SoundFont, megabytes long: its load is still under way
+    // when the output closes.
+    DmusicTestUseDefaultSoundFontPaths();
     IDirectMusicSegment8* s = Load("piece.mid", HeldChord(4), false);
     ASSERT_NE(s, nullptr);
     for (bool heldMidway : {true, false}) {
@@ -92,9 +75,8 @@ TEST_F(SoundFontLoading, ClosingDownWhileTheSoundFontLoadsEndsTheLoad) {
 }
 
 TEST_F(SoundFontLoading, AFileThatIsNotASoundFontLeavesTheOutputSilent) {
-    std::ifstream realFile(DmusicTestDefaultSoundFontPaths().front(), std::ios::binary);
-    std::vector<uint8_t> real((std::istreambuf_iterator<char>(realFile)), {});
-    ASSERT_GT(real.size(), 100000u);
+    std::vector<uint8_t> real = TestInstruments();
+    ASSERT_GT(real.size(), 8192u);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;

@@ -1,7 +1,7 @@
 // Choosing the installed face for a font description through fontconfig: the
 // named face when it is installed, else a Mincho face with Japanese glyphs,
 // else any face with Japanese glyphs.
-#include "font_face.h"
+#include "face_choice.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-namespace d3d {
+namespace fonts {
 
 namespace {
 
@@ -37,28 +37,26 @@ bool Loadable(const std::string& file) {
     return ext == "ttf" || ext == "otf" || ext == "ttc";
 }
 
-}  // namespace
-
-bool ChooseFace(const std::string& faceName, bool bold, bool italic, FaceChoice* choice) {
+bool Started() {
     static bool started = FcInit();
-    if (!started) return false;
-    static std::map<std::string, FaceChoice> chosen;
-    std::string key = faceName + (bold ? "/b" : "/-") + (italic ? "i" : "-");
-    auto known = chosen.find(key);
-    if (known != chosen.end()) {
-        *choice = known->second;
-        return true;
-    }
+    return started;
+}
 
+// The best of the installed outline faces (with Japanese glyphs when asked)
+// for the name and style; false when there is none.
+bool BestFace(const std::string& faceName, bool bold, bool italic, bool japanese,
+              FaceChoice* choice) {
     FcPattern* pattern = FcPatternCreate();
-    FcLangSet* japanese = FcLangSetCreate();
-    FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddLangSet(pattern, FC_LANG, japanese);
+    if (japanese) {
+        FcLangSet* languages = FcLangSetCreate();
+        FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>("ja"));
+        FcPatternAddLangSet(pattern, FC_LANG, languages);
+        FcLangSetDestroy(languages);
+    }
     FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
                                            FC_OUTLINE, nullptr);
     FcFontSet* fonts = FcFontList(nullptr, pattern, wanted);
     FcObjectSetDestroy(wanted);
-    FcLangSetDestroy(japanese);
     FcPatternDestroy(pattern);
     if (!fonts) return false;
 
@@ -100,9 +98,28 @@ bool ChooseFace(const std::string& faceName, bool bold, bool italic, FaceChoice*
                                      if (a.family != b.family) return a.family < b.family;
                                      return a.face.file < b.face.file;
                                  });
-    chosen[key] = best->face;
     *choice = best->face;
     return true;
 }
 
-}  // namespace d3d
+}  // namespace
+
+bool ChooseFace(const std::string& faceName, bool bold, bool italic, FaceChoice* choice) {
+    if (!Started()) return false;
+    static std::map<std::string, FaceChoice> chosen;
+    std::string key = faceName + (bold ? "/b" : "/-") + (italic ? "i" : "-");
+    auto known = chosen.find(key);
+    if (known != chosen.end()) {
+        *choice = known->second;
+        return true;
+    }
+    if (!BestFace(faceName, bold, italic, true, choice)) return false;
+    chosen[key] = *choice;
+    return true;
+}
+
+bool ChooseAnyFace(FaceChoice* choice) {
+    return Started() && BestFace("", false, false, false, choice);
+}
+
+}  // namespace fonts
