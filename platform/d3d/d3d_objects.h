@@ -228,7 +228,7 @@ private:
     void ApplyDisplayMode();
     void CoverDisplay();
     void LeaveFullscreen();
-    void PaceFrame();
+    void PaceFrame(bool shown);
     void UnbindTextures();
     SDL_Texture* WhiteTexel();
     HRESULT DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const uint8_t* bytes, UINT stride,

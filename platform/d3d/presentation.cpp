@@ -60,7 +60,8 @@ int SDLCALL Device::WatchWindow(void* data, SDL_Event* event) {
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     int outW = 0, outH = 0;
     SDL_GetWindowSizeInPixels(window, &outW, &outH);
-    if (!FrameRepeatsShown(outW, outH)) {
+    bool shows = !FrameRepeatsShown(outW, outH);
+    if (shows) {
         RunPendingCommands();
         ShowBackBuffer();
         ++picturesShown;
@@ -80,7 +81,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     matchedDraws = 0;
     diverged = false;
     frameTainted = false;
-    PaceFrame();
+    PaceFrame(shows);
     ++presentCount;
     return D3D_OK;
 }
@@ -131,11 +132,12 @@ void Device::ShowBackBuffer() {
 }
 
 // The frame loop never sleeps; in a real window Present waits out the rest
-// of the display's refresh interval so that it does not spin. With vsync the
-// present itself has waited, and the shorter deadline then never holds it
-// up; it only catches drivers that claim vsync without waiting. The wait is
-// one sleep to the deadline: the system's timers are fine enough for it.
-void Device::PaceFrame() {
+// of the display's refresh interval so that it does not spin. With vsync a
+// picture shown has waited already, and the shorter deadline then never holds
+// it up; it only catches drivers that claim vsync without waiting. A frame
+// not shown waits the whole interval. The wait is one sleep to the deadline:
+// the system's timers are fine enough for it.
+void Device::PaceFrame(bool shown) {
     uint64_t now = SDL_GetPerformanceCounter();
     if (DisplayIsHeadless()) {
         lastPresentTicks = now;
@@ -148,7 +150,7 @@ void Device::PaceFrame() {
         hz = mode.refresh_rate;
     uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t interval = frequency / (uint64_t)hz;
-    if (vsync) interval = interval * 9 / 10;
+    if (vsync && shown) interval = interval * 9 / 10;
     uint64_t due = lastPresentTicks + interval;
     if (lastPresentTicks != 0 && now < due) {
         auto wait = std::chrono::nanoseconds((due - now) * 1000000000ull / frequency);
