@@ -188,9 +188,10 @@ public:
     // The window has to be drawn again (exposed, resized, display changed).
     void WindowNeedsDrawing() { shownValid = false; }
     size_t QueuedCommands() const { return frame.size(); }
-    // A draw (its states in `key`, its data in `bytes`) that repeats the one
-    // at its place in the frame on screen: its operations are queued again
-    // and its result given back. Otherwise Remember notes what it queued.
+    // True for a draw (its states in `key`, its data in `bytes`) that repeats
+    // the one at its place in the frame on screen, with that draw's result:
+    // nothing need be queued. Otherwise the caller draws and Remember notes
+    // what it queued.
     bool Replay(const void* key, size_t keySize, const void* bytes, size_t size, long* result);
     void Remember(const void* key, size_t keySize, const void* bytes, size_t size,
                   size_t firstCommand, long result);
