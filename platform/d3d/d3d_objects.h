@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -111,6 +112,7 @@ private:
     };
     const Glyph& GetGlyph(uint32_t codePoint);
     const Layout& GetLayout(LPCSTR text, int count, DWORD format);
+    int DrawGlyphs(LPCSTR text, int count, const RECT& rect, DWORD format, D3DCOLOR color);
 
     Device* device;
     TTF_Font* face;
@@ -118,6 +120,27 @@ private:
     std::unordered_map<std::string, Layout> layouts;
     std::string key;
     std::u16string wide;
+};
+
+// Where the parts of a vertex lie, from its format.
+struct VertexLayout {
+    int diffuse = -1;
+    int texture = -1;
+    int size = 0;
+};
+
+// One drawing operation on the renderer, kept until the frame is presented:
+// a frame whose operations repeat the frame last shown need not be drawn.
+struct DrawCommand {
+    enum class Op : uint8_t { Fill, Copy, Geometry };
+    Op op;
+    SDL_BlendMode blend;
+    SDL_Color color;           // fill colour, or the colour and alpha modulation
+    SDL_Texture* texture;      // null for a fill
+    SDL_Rect src, dst;         // copies: both; fills: dst
+    bool clipped;
+    SDL_Rect clip;
+    size_t firstVertex, vertexCount;  // geometry, in the frame's vertex list
 };
 
 class Device final : public RefCounted<IDirect3DDevice8> {
@@ -150,7 +173,28 @@ public:
     void Register(Font* font) { fonts.push_back(font); }
     void Unregister(Font* font);
     // Runs every queued drawing command.
-    void Flush() { SDL_RenderFlush(renderer); }
+    void Flush() {
+        RunPendingCommands();
+        SDL_RenderFlush(renderer);
+    }
+    // Drawing of the current frame, kept until Present (or a read-back).
+    void Fill(const SDL_Rect& dst, SDL_BlendMode blend, SDL_Color color);
+    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_BlendMode blend,
+              SDL_Color modulation);
+    void Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, SDL_BlendMode blend);
+    // A texture of the renderer is about to be destroyed: what was queued with
+    // it is drawn now, and the frame on screen can no longer be compared.
+    void ForgetShownFrame();
+    // The window has to be drawn again (exposed, resized, display changed).
+    void WindowNeedsDrawing() { shownValid = false; }
+    size_t QueuedCommands() const { return frame.size(); }
+    // True for a draw (its states in `key`, its data in `bytes`) that repeats
+    // the one at its place in the frame on screen, with that draw's result:
+    // nothing need be queued. Otherwise the caller draws and Remember notes
+    // what it queued.
+    bool Replay(const void* key, size_t keySize, const void* bytes, size_t size, long* result);
+    void Remember(const void* key, size_t keySize, const void* bytes, size_t size,
+                  size_t firstCommand, long result);
     // Pixels of the back buffer, 0xAARRGGBB, row by row.
     bool ReadBackBuffer(std::vector<uint32_t>& argb, int* width, int* height);
 
@@ -166,6 +210,8 @@ public:
     bool inScene = false;
     int presentCount = 0;
     int resetCount = 0;
+    int picturesShown = 0;       // presents that drew and showed a picture
+    long commandsRun = 0;        // drawing operations run on the renderer
 
     std::array<DWORD, STATE_COUNT> renderStates{};
     std::array<std::array<DWORD, STAGE_STATE_COUNT>, STAGE_COUNT> stageStates{};
@@ -178,19 +224,51 @@ public:
     std::map<DWORD, D3DMATRIX> transforms;
 
 private:
+    static int SDLCALL WatchWindow(void* data, SDL_Event* event);
     void SetDefaultStates();
     void ApplyDisplayMode();
     void CoverDisplay();
     void LeaveFullscreen();
-    void PaceFrame();
+    void PaceFrame(bool shown);
     void UnbindTextures();
     SDL_Texture* WhiteTexel();
+    HRESULT DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const uint8_t* bytes, UINT stride,
+                          const VertexLayout& layout);
+    void ClearTarget(DWORD count, const D3DRECT* rects, D3DCOLOR color);
+    void Queue(const DrawCommand& command);
+    void RunPendingCommands();
+    void RunCommand(const DrawCommand& command);
+    void Diverge();
+    bool FrameStartsCleared() const;
+    bool FrameRepeatsShown(int outW, int outH) const;
+    void ShowBackBuffer();
+    SDL_Rect ClipNow(bool* clipped) const;
 
     std::vector<Texture*> textures;
     std::vector<Font*> fonts;
     std::vector<SDL_Vertex> geometry;
     SDL_Texture* whiteTexel = nullptr;
     uint64_t lastPresentTicks = 0;
+    // The frame being drawn and the one last shown, with their vertices.
+    std::vector<DrawCommand> frame, shown;
+    std::vector<SDL_Vertex> frameVertices, shownVertices;
+    size_t commandsDone = 0;   // of `frame`, already run on the renderer
+    size_t matchedDraws = 0;   // draws so far that repeat the frame on screen
+    bool diverged = false;     // the frame differs: `frame` holds all of it
+    struct DrawMemo {
+        size_t keyOffset, keySize;
+        size_t firstCommand, commandCount;
+        long result;
+    };
+    std::vector<DrawMemo> frameDraws, shownDraws;
+    std::vector<uint8_t> frameDrawKeys, shownDrawKeys;
+    bool frameTainted = false; // a texture it used has gone
+    bool shownValid = false;   // the window shows `shown`, drawn from a cleared buffer
+    int shownW = 0, shownH = 0;
+    // The picture at the largest whole multiple of the buffer's size, when
+    // the window's is no multiple: filtered from there to the window.
+    SDL_Texture* upscaled = nullptr;
+
     // Full screen made by hand (no window manager): the window's place before.
     bool coversDisplay = false;
     SDL_Rect windowedPlace{};

@@ -54,6 +54,10 @@ D3DMATRIX D3DTestTransform(IDirect3DDevice8* device, D3DTRANSFORMSTATETYPE state
 D3DPRESENT_PARAMETERS D3DTestPresentParameters(IDirect3DDevice8* device);
 int D3DTestResetCount(IDirect3DDevice8* device);   // successful Resets
 int D3DTestPresentCount(IDirect3DDevice8* device);
+// Presents that drew the frame and showed it (a frame repeating the one on
+// screen is neither), and the drawing operations run on the renderer so far.
+int D3DTestPicturesShown(IDirect3DDevice8* device);
+long D3DTestCommandsRun(IDirect3DDevice8* device);
 bool D3DTestInScene(IDirect3DDevice8* device);
 // Whether the device's window shows full screen.
 bool D3DTestWindowFullscreen(IDirect3DDevice8* device);
@@ -67,6 +71,9 @@ ULONG D3DTestReferences(IUnknown* object);  // the count, left unchanged
 // The back buffer, 0xAARRGGBB row by row (alpha 0xFF for formats without alpha).
 std::vector<uint32_t> D3DTestBackBuffer(IDirect3DDevice8* device, int* width, int* height);
 uint32_t D3DTestBackBufferPixel(IDirect3DDevice8* device, int x, int y);
+// What the window shows, 0xAARRGGBB row by row at the window's size (SDL's
+// software renderer only, as on the dummy driver; empty otherwise).
+std::vector<uint32_t> D3DTestShownPicture(IDirect3DDevice8* device, int* width, int* height);
 int D3DTestTextureWidth(IDirect3DTexture8* texture);
 int D3DTestTextureHeight(IDirect3DTexture8* texture);
 uint32_t D3DTestTexel(IDirect3DTexture8* texture, int x, int y);

@@ -11,13 +11,14 @@ namespace d3d {
 
 namespace {
 
+// Marks a clear's key apart from any draw's (whose first word is a primitive type).
+constexpr uint64_t CLEAR_KEY = ~0ull;
+
 DWORD FloatBits(float value) {
     DWORD bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
-
-constexpr int FALLBACK_REFRESH_HZ = 60;
 
 }  // namespace
 
@@ -30,15 +31,20 @@ Device::Device(SDL_Window* window_, SDL_Renderer* renderer_, SDL_Texture* backBu
     SDL_RenderClear(renderer);
     SetDefaultStates();
     ApplyDisplayMode();
+    SDL_AddEventWatch(WatchWindow, this);
 }
 
 Device::~Device() {
+    SDL_DelEventWatch(WatchWindow, this);
+    frame.clear();
+    commandsDone = 0;
     UnbindTextures();
     for (Texture* texture : textures) texture->Detach();
     for (Font* font : fonts) font->Detach();
     // Releasing the device also ends full-screen display.
     if (!parameters.Windowed) LeaveFullscreen();
     if (whiteTexel) SDL_DestroyTexture(whiteTexel);
+    if (upscaled) SDL_DestroyTexture(upscaled);
     SDL_DestroyTexture(backBuffer);
     SDL_DestroyRenderer(renderer);
 }
@@ -87,7 +93,6 @@ void Device::SetDefaultStates() {
     UnbindTextures();
     vertexShader = 0;
     viewport = D3DVIEWPORT8{0, 0, parameters.BackBufferWidth, parameters.BackBufferHeight, 0.0f, 1.0f};
-    SDL_RenderSetClipRect(renderer, nullptr);
     material = D3DMATERIAL8{};
     lights.clear();
     lightEnabled.clear();
@@ -156,6 +161,8 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* newParameters) {
     if (newWindow != window || !ParametersAcceptable(accepted)) return D3DERR_INVALIDCALL;
     if (accepted.BackBufferWidth == 0) accepted.BackBufferWidth = parameters.BackBufferWidth;
     if (accepted.BackBufferHeight == 0) accepted.BackBufferHeight = parameters.BackBufferHeight;
+    RunPendingCommands();
+    shownValid = false;
 
     if (accepted.BackBufferWidth != parameters.BackBufferWidth ||
         accepted.BackBufferHeight != parameters.BackBufferHeight) {
@@ -193,88 +200,31 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (count > 0 && !rects) return D3DERR_INVALIDCALL;
     // Depth needs no buffer: quads are drawn at z 0 with depth writes off.
     if (!(flags & D3DCLEAR_TARGET)) return D3D_OK;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
-                           (color >> 24) & 0xFF);
+    // Cleared as at its place in the frame on screen: nothing to queue.
+    const uint64_t key[] = {CLEAR_KEY, count, color, viewport.X, viewport.Y, viewport.Width,
+                            viewport.Height};
+    long replayed = 0;
+    size_t rectBytes = count * sizeof(D3DRECT);
+    if (Replay(key, sizeof key, rects, rectBytes, &replayed)) return D3D_OK;
+    size_t before = frame.size();
+    ClearTarget(count, rects, color);
+    Remember(key, sizeof key, rects, rectBytes, before, D3D_OK);
+    return D3D_OK;
+}
+
+void Device::ClearTarget(DWORD count, const D3DRECT* rects, D3DCOLOR color) {
+    SDL_Color c{(Uint8)((color >> 16) & 0xFF), (Uint8)((color >> 8) & 0xFF), (Uint8)(color & 0xFF),
+                (Uint8)((color >> 24) & 0xFF)};
     SDL_Rect view{(int)viewport.X, (int)viewport.Y, (int)viewport.Width, (int)viewport.Height};
     if (count == 0) {
-        SDL_RenderFillRect(renderer, &view);
-        return D3D_OK;
+        Fill(view, SDL_BLENDMODE_NONE, c);
+        return;
     }
     for (DWORD i = 0; i < count; ++i) {
         SDL_Rect r{rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1};
         SDL_Rect clipped;
-        if (SDL_IntersectRect(&r, &view, &clipped)) SDL_RenderFillRect(renderer, &clipped);
+        if (SDL_IntersectRect(&r, &view, &clipped)) Fill(clipped, SDL_BLENDMODE_NONE, c);
     }
-    return D3D_OK;
-}
-
-// The back buffer shown on the window's whole drawable area, its aspect kept
-// (1:1 for a 640 x 480 client area).
-HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    int bufW = (int)parameters.BackBufferWidth, bufH = (int)parameters.BackBufferHeight;
-    SDL_Rect dest{0, 0, bufW, bufH};
-    if (outW > 0 && outH > 0 && (outW != bufW || outH != bufH)) {
-        // The largest picture of the buffer's aspect that fits, centred.
-        if ((long long)outW * bufH <= (long long)outH * bufW) {
-            dest.w = outW;
-            dest.h = (int)((long long)outW * bufH / bufW);
-        } else {
-            dest.h = outH;
-            dest.w = (int)((long long)outH * bufW / bufH);
-        }
-        dest.x = (outW - dest.w) / 2;
-        dest.y = (outH - dest.h) / 2;
-    }
-    SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer, backBuffer, nullptr, &dest);
-    SDL_RenderPresent(renderer);
-    SDL_SetRenderTarget(renderer, backBuffer);
-    if (!viewport.X && !viewport.Y && viewport.Width == parameters.BackBufferWidth &&
-        viewport.Height == parameters.BackBufferHeight)
-        SDL_RenderSetClipRect(renderer, nullptr);
-    else {
-        SDL_Rect clip{(int)viewport.X, (int)viewport.Y, (int)viewport.Width, (int)viewport.Height};
-        SDL_RenderSetClipRect(renderer, &clip);
-    }
-    PaceFrame();
-    ++presentCount;
-    return D3D_OK;
-}
-
-// The frame loop never sleeps; in a real window Present waits out the rest
-// of the display's refresh interval so that it does not spin. With vsync the
-// present itself has waited, and the shorter deadline then never holds it
-// up; it only catches drivers that claim vsync without waiting.
-void Device::PaceFrame() {
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (DisplayIsHeadless()) {
-        lastPresentTicks = now;
-        return;
-    }
-    SDL_DisplayMode mode{};
-    int display = SDL_GetWindowDisplayIndex(window);
-    int hz = FALLBACK_REFRESH_HZ;
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
-        hz = mode.refresh_rate;
-    uint64_t frequency = SDL_GetPerformanceFrequency();
-    uint64_t interval = frequency / (uint64_t)hz;
-    if (vsync) interval = interval * 9 / 10;
-    uint64_t due = lastPresentTicks + interval;
-    if (lastPresentTicks != 0 && now < due) {
-        uint64_t waitMs = (due - now) * 1000 / frequency;
-        if (waitMs > 0) SDL_Delay((Uint32)waitMs);
-        while (SDL_GetPerformanceCounter() < due) {
-        }
-        now = SDL_GetPerformanceCounter();
-    }
-    lastPresentTicks = now;
 }
 
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
@@ -289,10 +239,6 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* newViewport) {
         newViewport->Y + newViewport->Height > parameters.BackBufferHeight)
         return D3DERR_INVALIDCALL;
     viewport = *newViewport;
-    SDL_Rect clip{(int)viewport.X, (int)viewport.Y, (int)viewport.Width, (int)viewport.Height};
-    bool whole = !viewport.X && !viewport.Y && viewport.Width == parameters.BackBufferWidth &&
-                 viewport.Height == parameters.BackBufferHeight;
-    SDL_RenderSetClipRect(renderer, whole ? nullptr : &clip);
     return D3D_OK;
 }
 
@@ -349,6 +295,7 @@ HRESULT Device::SetVertexShader(DWORD handle) {
 }
 
 bool Device::ReadBackBuffer(std::vector<uint32_t>& argb, int* width, int* height) {
+    RunPendingCommands();
     int w = (int)parameters.BackBufferWidth, h = (int)parameters.BackBufferHeight;
     argb.assign((size_t)w * h, 0);
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) != 0)

@@ -44,13 +44,6 @@ SDL_BlendMode SdlBlend(Blend blend) {
     }
 }
 
-// Where the parts of a vertex lie, from its format.
-struct VertexLayout {
-    int diffuse = -1;
-    int texture = -1;
-    int size = 0;
-};
-
 bool LayoutOf(DWORD fvf, VertexLayout* layout) {
     if (!(fvf & D3DFVF_XYZRHW)) return false;  // only pre-transformed vertices are drawn
     int offset = 16;
@@ -148,6 +141,40 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
     }
     if (result != D3D_OK) return result;
 
+    // The same draw as the one at its place in the frame on screen gives the
+    // same operations: they are taken over instead of worked out again.
+    const auto& stage = stageStates[0];
+    uintptr_t bound = (uintptr_t)boundTextures[0];
+    const uint32_t key[] = {(uint32_t)type,
+                            count,
+                            stride,
+                            vertexShader,
+                            (uint32_t)bound,
+                            (uint32_t)((uint64_t)bound >> 32),
+                            renderStates[D3DRS_ALPHABLENDENABLE],
+                            renderStates[D3DRS_SRCBLEND],
+                            renderStates[D3DRS_DESTBLEND],
+                            stage[D3DTSS_COLOROP],
+                            stage[D3DTSS_COLORARG1],
+                            stage[D3DTSS_COLORARG2],
+                            stage[D3DTSS_ALPHAOP],
+                            stage[D3DTSS_ALPHAARG1],
+                            stage[D3DTSS_ALPHAARG2],
+                            viewport.X,
+                            viewport.Y,
+                            viewport.Width,
+                            viewport.Height};
+    size_t bytes = (size_t)vertexCount * stride;
+    long replayed = D3D_OK;
+    if (Replay(key, sizeof key, data, bytes, &replayed)) return (HRESULT)replayed;
+    size_t before = frame.size();
+    HRESULT drawn = DrawTriangles(type, count, static_cast<const uint8_t*>(data), stride, layout);
+    Remember(key, sizeof key, data, bytes, before, drawn);
+    return drawn;
+}
+
+HRESULT Device::DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const uint8_t* bytes, UINT stride,
+                              const VertexLayout& layout) {
     Blend blend = BlendOf(renderStates);
     if (blend == Blend::Skip) return D3D_OK;
 
@@ -169,7 +196,6 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
         return c;
     };
 
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
     // Sprites: one axis-aligned rectangle whose texels map 1:1 to pixels is a
     // plain copy, and an opaque one needs no blending.
     if (type == D3DPT_TRIANGLELIST && count == 2) {
@@ -184,10 +210,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
             SDL_Color color = shade(tl.color);
             if (whole && !texture) {
                 Blend used = blend == Blend::Alpha && color.a == 255 ? Blend::None : blend;
-                SDL_SetRenderDrawBlendMode(renderer, SdlBlend(used));
-                SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-                SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-                SDL_RenderFillRect(renderer, &dst);
+                Fill(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, SdlBlend(used), color);
                 return D3D_OK;
             }
             int sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
@@ -206,10 +229,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
                                    : blend == Blend::OneOne            ? texture->AlphaOne()
                                                                        : texture->Plain();
                 if (!sdl) return D3DERR_INVALIDCALL;
-                SDL_SetTextureBlendMode(sdl, SdlBlend(used));
-                SDL_SetTextureColorMod(sdl, color.r, color.g, color.b);
-                SDL_SetTextureAlphaMod(sdl, color.a);
-                SDL_RenderCopy(renderer, sdl, &src, &dst);
+                Copy(sdl, src, dst, SdlBlend(used), color);
                 return D3D_OK;
             }
         }
@@ -241,10 +261,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
     SDL_Texture* sdl = texture ? (blend == Blend::OneOne ? texture->AlphaOne() : texture->Plain())
                                : WhiteTexel();
     if (!sdl) return D3DERR_INVALIDCALL;
-    SDL_SetTextureBlendMode(sdl, SdlBlend(blend));
-    SDL_SetTextureColorMod(sdl, 255, 255, 255);
-    SDL_SetTextureAlphaMod(sdl, 255);
-    SDL_RenderGeometry(renderer, sdl, geometry.data(), (int)geometry.size(), nullptr, 0);
+    Geometry(sdl, geometry, SdlBlend(blend));
     return D3D_OK;
 }
 

@@ -87,10 +87,17 @@ HRESULT MakeDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behavi
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
     // A renderer named in SDL_RENDER_DRIVER is taken as it is; otherwise an
-    // accelerated one with vsync where there is a display.
+    // accelerated one with vsync where the windows are made for OpenGL
+    // (elsewhere it would replace the window, or draw on the processor).
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool isNamed = named && named[0];
     Uint32 wanted = SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
-    if (!headless && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) wanted |= SDL_RENDERER_ACCELERATED;
-    if (!headless) renderer = SDL_CreateRenderer(window, -1, wanted);
+    if (!headless && !isNamed) wanted |= SDL_RENDERER_ACCELERATED;
+    if (!headless && (isNamed || PlatformWindowsUseOpenGl()))
+        renderer = SDL_CreateRenderer(window, -1, wanted);
+    // SDL's software renderer draws on the window's own framebuffer; left to
+    // itself SDL would back that framebuffer with OpenGL.
+    if (!renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (renderer && RasterisesOnTheCpu(renderer)) {
         // OpenGL drawn by the processor costs far more than SDL's own
         // software renderer on the window's plain framebuffer.

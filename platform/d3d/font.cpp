@@ -86,12 +86,14 @@ Font::Font(Device* owner, TTF_Font* face_, std::string file_, std::string family
 }
 
 Font::~Font() {
+    if (device) device->ForgetShownFrame();  // a later font may take its address
     if (device) device->Unregister(this);
     Detach();
     TTF_CloseFont(face);
 }
 
 void Font::Detach() {
+    if (device && !glyphs.empty()) device->ForgetShownFrame();
     for (auto& entry : glyphs)
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     glyphs.clear();
@@ -166,30 +168,48 @@ const Font::Layout& Font::GetLayout(LPCSTR text, int count, DWORD format) {
     return layouts.emplace(key, std::move(layout)).first->second;
 }
 
+int Font::DrawGlyphs(LPCSTR text, int count, const RECT& rect, DWORD format, D3DCOLOR color) {
+    const Layout& layout = GetLayout(text, count, format);
+    bool clip = !(format & DT_NOCLIP);
+    SDL_Color tint{(Uint8)((color >> 16) & 0xFF), (Uint8)((color >> 8) & 0xFF), (Uint8)(color & 0xFF),
+                   (Uint8)((color >> 24) & 0xFF)};
+    for (const Placement& p : layout.glyphs) {
+        const Glyph& glyph = GetGlyph(p.codePoint);
+        if (!glyph.texture) continue;
+        SDL_Rect dst{rect.left + p.x + glyph.offsetX, rect.top + p.y, glyph.w, glyph.h};
+        SDL_Rect src{0, 0, glyph.w, glyph.h};
+        if (clip) {
+            int left = std::max(dst.x, (int)rect.left), top = std::max(dst.y, (int)rect.top);
+            int right = std::min(dst.x + dst.w, (int)rect.right);
+            int bottom = std::min(dst.y + dst.h, (int)rect.bottom);
+            if (right <= left || bottom <= top) continue;
+            src = SDL_Rect{left - dst.x, top - dst.y, right - left, bottom - top};
+            dst = SDL_Rect{left, top, right - left, bottom - top};
+        }
+        device->Copy(glyph.texture, src, dst, SDL_BLENDMODE_BLEND, tint);
+    }
+    return layout.height;
+}
+
 int Font::DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR color) {
     int height = 0;
-    if (text && rect) {
-        const Layout& layout = GetLayout(text, count, format);
-        height = layout.height;
-        bool clip = !(format & DT_NOCLIP);
-        for (const Placement& p : layout.glyphs) {
-            if (!device) break;
-            const Glyph& glyph = GetGlyph(p.codePoint);
-            if (!glyph.texture) continue;
-            SDL_Rect dst{rect->left + p.x + glyph.offsetX, rect->top + p.y, glyph.w, glyph.h};
-            SDL_Rect src{0, 0, glyph.w, glyph.h};
-            if (clip) {
-                int left = std::max(dst.x, (int)rect->left), top = std::max(dst.y, (int)rect->top);
-                int right = std::min(dst.x + dst.w, (int)rect->right);
-                int bottom = std::min(dst.y + dst.h, (int)rect->bottom);
-                if (right <= left || bottom <= top) continue;
-                src = SDL_Rect{left - dst.x, top - dst.y, right - left, bottom - top};
-                dst = SDL_Rect{left, top, right - left, bottom - top};
-            }
-            SDL_SetTextureColorMod(glyph.texture, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
-            SDL_SetTextureAlphaMod(glyph.texture, (color >> 24) & 0xFF);
-            SDL_RenderCopy(device->renderer, glyph.texture, &src, &dst);
+    if (text && rect && device) {
+        // The same text drawn as at its place in the frame on screen: its
+        // glyph copies are taken over.
+        size_t length = count < 0 ? std::strlen(text) : (size_t)count;
+        const uint64_t key[] = {(uint64_t)(uintptr_t)this, format, color,
+                                (uint64_t)(int64_t)rect->left, (uint64_t)(int64_t)rect->top,
+                                (uint64_t)(int64_t)rect->right, (uint64_t)(int64_t)rect->bottom};
+        long replayed = 0;
+        if (device->Replay(key, sizeof key, text, length, &replayed)) {
+            height = (int)replayed;
+        } else {
+            size_t before = device->QueuedCommands();
+            height = DrawGlyphs(text, count, *rect, format, color);
+            device->Remember(key, sizeof key, text, length, before, height);
         }
+    } else if (text && rect) {
+        height = GetLayout(text, count, format).height;
     }
     if (record.logDraws) {
         D3DTestText entry{};

@@ -84,6 +84,8 @@ D3DMATRIX D3DTestTransform(IDirect3DDevice8* device, D3DTRANSFORMSTATETYPE state
 D3DPRESENT_PARAMETERS D3DTestPresentParameters(IDirect3DDevice8* device) { return Dev(device)->parameters; }
 int D3DTestResetCount(IDirect3DDevice8* device) { return Dev(device)->resetCount; }
 int D3DTestPresentCount(IDirect3DDevice8* device) { return Dev(device)->presentCount; }
+int D3DTestPicturesShown(IDirect3DDevice8* device) { return Dev(device)->picturesShown; }
+long D3DTestCommandsRun(IDirect3DDevice8* device) { return Dev(device)->commandsRun; }
 bool D3DTestInScene(IDirect3DDevice8* device) { return Dev(device)->inScene; }
 
 bool D3DTestWindowFullscreen(IDirect3DDevice8* device) {
@@ -109,6 +111,23 @@ uint32_t D3DTestBackBufferPixel(IDirect3DDevice8* device, int x, int y) {
     std::vector<uint32_t> pixels = D3DTestBackBuffer(device, &w, &h);
     if (x < 0 || y < 0 || x >= w || y >= h) return 0;
     return pixels[(size_t)y * w + x];
+}
+
+std::vector<uint32_t> D3DTestShownPicture(IDirect3DDevice8* device, int* width, int* height) {
+    std::vector<uint32_t> pixels;
+    SDL_Surface* shown = SDL_GetWindowSurface(Dev(device)->window);
+    if (!shown) return pixels;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return pixels;
+    for (int y = 0; y < argb->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + (size_t)y * argb->pitch);
+        pixels.insert(pixels.end(), row, row + argb->w);
+    }
+    if (width) *width = argb->w;
+    if (height) *height = argb->h;
+    SDL_FreeSurface(argb);
+    return pixels;
 }
 
 int D3DTestTextureWidth(IDirect3DTexture8* texture) { return Tex(texture)->Width(); }

@@ -20,6 +20,7 @@ Texture::Texture(Device* owner, SDL_Surface* argbPixels) : device(owner), pixels
 }
 
 Texture::~Texture() {
+    if (device) device->ForgetShownFrame();  // a later texture may take its address
     if (device) device->Unregister(this);
     Detach();
     SDL_FreeSurface(pixels);

@@ -38,6 +38,7 @@ Borders BordersOf(const WindowRecord& rec);
 // runs there (false off X).
 bool IsX11Window(SDL_Window* sdl);
 bool WindowManagerRuns(SDL_Window* sdl);
+bool ServerRendersDirectly();
 
 // Waits briefly for the frame a window manager puts round a newly shown
 // window; returns at once where none runs.

@@ -208,15 +208,20 @@ bool PlatformEnsureVideo() {
     return true;
 }
 
-// The device tries an OpenGL renderer first wherever there is a display,
-// unless another renderer is named.
+// The device tries an OpenGL renderer first wherever there is a display
+// with a graphics card to draw it, unless a renderer is named. On X that is
+// told by the server's direct rendering; the answer is kept, since every
+// window must be made alike.
 bool PlatformWindowsUseOpenGl() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) return false;
     std::string name = driver;
     if (name == "dummy" || name == "offscreen" || name == "evdev") return false;
     const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    return !wanted || !wanted[0] || std::string(wanted).rfind("opengl", 0) == 0;
+    if (wanted && wanted[0]) return std::string(wanted).rfind("opengl", 0) == 0;
+    if (name != "x11") return true;
+    static const bool direct = ServerRendersDirectly();
+    return direct;
 }
 
 SDL_Window* PlatformSdlWindow(HWND window) {

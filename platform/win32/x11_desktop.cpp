@@ -79,6 +79,23 @@ bool ServerWindowSize(SDL_Window* sdl, int* width, int* height) {
     return true;
 }
 
+// Whether the X server lets clients draw on a graphics card directly (DRI3,
+// DRI2, or NVIDIA's own GLX). Without it OpenGL would be Mesa drawing on the
+// processor, which maps some 50 MB of libraries for nothing: SDL's own
+// software renderer draws the game for less. Asked on a connection of its
+// own, before any window exists, since the window is made for the renderer.
+bool ServerRendersDirectly() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    bool direct = false;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(display, extension, &opcode, &event, &error)) direct = true;
+    }
+    XCloseDisplay(display);
+    return direct;
+}
+
 }  // namespace win32
 
 bool PlatformAwaitRequestedSize(SDL_Window* window) {

@@ -1,0 +1,425 @@
+// What a running game costs, measured on the real program in a real X window:
+// its own Xvfb server (1920 x 1080), the music to SDL's disk driver writing
+// /dev/null (so that its synthesis is paid for), keys typed with xdotool.
+//
+// For each of windowed and full-screen display it prints the CPU of each
+// thread in % of one core over a measuring period on the title with its
+// music, on a still placement board and on a battle board whose shots ripple,
+// the peak resident memory (VmHWM) of the whole run, and, windowed, the time
+// from exec to the first title picture shown in the X window (read back from
+// the X server with XGetImage, not from anything the program says).
+//
+//   idle_cost [seconds per scene, default 10] [program...; default the built game]
+//
+// Several programs (say a build from before a change and one from after) are
+// measured one after the other on the same server, so that their figures
+// compare.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Pause(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            int keepFd = -1) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        bool replaced = false;
+        for (const std::string& x : extraEnv)
+            if (std::strncmp(*e, x.c_str(), x.find('=') + 1) == 0) replaced = true;
+        if (!replaced) env.emplace_back(*e);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp, argv;
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (keepFd < 0) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Xvfb on a display number it picks itself.
+struct Server {
+    pid_t pid = -1;
+    std::string display;
+};
+
+Server StartXvfb() {
+    Server server;
+    int fds[2];
+    if (pipe(fds) != 0) return server;
+    server.pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24",
+                        "-nolisten", "tcp"},
+                       {}, fds[1]);
+    close(fds[1]);
+    char buffer[32] = {};
+    ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
+    if (got > 0) {
+        buffer[std::strcspn(buffer, "\n")] = '\0';
+        server.display = std::string(":") + buffer;
+    }
+    return server;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return;
+        Pause(0.05);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+}
+
+// ---- The game's window -------------------------------------------------------
+
+pid_t WindowPid(Display* x, Window w) {
+    Atom property = XInternAtom(x, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = -1;
+    if (XGetWindowProperty(x, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && count == 1)
+        pid = (pid_t) * reinterpret_cast<unsigned long*>(data);
+    if (data) XFree(data);
+    return pid;
+}
+
+// The mapped top-level window of the process, 0 while there is none.
+Window GameWindow(Display* x, pid_t pid) {
+    Window root = DefaultRootWindow(x), parent, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (!XQueryTree(x, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (WindowPid(x, children[i]) == pid && XGetWindowAttributes(x, children[i], &a) &&
+            a.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// How many pixels of the window are lit (some channel above 48); -1 when the
+// window cannot be read.
+long LitPixels(Display* x, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(x, w, &a) || a.width < 1 || a.height < 1) return -1;
+    XImage* image = XGetImage(x, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return -1;
+    long lit = 0;
+    for (int y = 0; y < image->height; ++y)
+        for (int xx = 0; xx < image->width; ++xx) {
+            unsigned long p = XGetPixel(image, xx, y);
+            if (((p >> 16) & 0xFF) > 48 || ((p >> 8) & 0xFF) > 48 || (p & 0xFF) > 48) ++lit;
+        }
+    XDestroyImage(image);
+    return lit;
+}
+
+// ---- /proc -------------------------------------------------------------------
+
+struct ThreadTimes {
+    std::string name;
+    double seconds = 0;
+};
+
+// CPU seconds of every thread of the process, by thread id (schedstat counts
+// nanoseconds; stat's clock ticks would be too coarse for shares near zero).
+std::map<int, ThreadTimes> Threads(pid_t pid) {
+    std::map<int, ThreadTimes> threads;
+    std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return threads;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        std::string task = dir + "/" + e->d_name;
+        std::ifstream comm(task + "/comm"), sched(task + "/schedstat");
+        ThreadTimes t;
+        unsigned long long ns = 0;
+        if (!std::getline(comm, t.name) || !(sched >> ns)) continue;
+        t.seconds = (double)ns * 1e-9;
+        threads[std::atoi(e->d_name)] = t;
+    }
+    closedir(d);
+    return threads;
+}
+
+long StatusKb(pid_t pid, const char* key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key) + 1);
+    return -1;
+}
+
+// ---- Keys ----------------------------------------------------------------------
+
+struct Keys {
+    std::string display;
+    Window window;
+    // Held for a few frames, less than the cursor's repeat, as a player taps it.
+    void Press(const char* key) const {
+        std::string id = std::to_string(window);
+        Run({"xdotool", "windowfocus", id});
+        Run({"xdotool", "keydown", key});
+        Pause(0.06);
+        Run({"xdotool", "keyup", key});
+        Pause(0.06);
+    }
+    void Run(const std::vector<std::string>& args) const {
+        pid_t pid = Spawn(args, {"DISPLAY=" + display});
+        int status = 0;
+        if (pid > 0) waitpid(pid, &status, 0);
+    }
+};
+
+// ---- Measuring -----------------------------------------------------------------
+
+struct Cost {
+    double game = 0, audio = 0, others = 0;
+    std::string otherNames;
+};
+
+// CPU in % of a core over the period, while `during` runs (it may type keys).
+template <class During>
+Cost MeasureCpu(pid_t pid, double seconds, During during) {
+    auto before = Threads(pid);
+    auto start = Clock::now();
+    during(start);
+    double left = seconds - SecondsSince(start);
+    if (left > 0) Pause(left);
+    auto after = Threads(pid);
+    double wall = SecondsSince(start);
+    Cost cost;
+    std::map<std::string, double> others;
+    for (auto& [tid, t] : after) {
+        double used = t.seconds - (before.count(tid) ? before[tid].seconds : 0.0);
+        double share = 100.0 * used / wall;
+        if (tid == pid) cost.game += share;
+        else if (t.name.rfind("SDLAudio", 0) == 0) cost.audio += share;
+        else {
+            cost.others += share;
+            if (share >= 0.005) others[t.name] += share;
+        }
+    }
+    for (auto& [name, share] : others) {
+        char part[96];
+        std::snprintf(part, sizeof part, "%s%s %.2f", cost.otherNames.empty() ? "" : ", ",
+                      name.c_str(), share);
+        cost.otherNames += part;
+    }
+    return cost;
+}
+
+void PrintCost(const char* mode, const char* scene, const Cost& c) {
+    std::printf("%-10s %-22s game %6.2f%%  audio %6.2f%%  others %6.2f%%  (%s)\n", mode, scene,
+                c.game, c.audio, c.others, c.otherNames.empty() ? "-" : c.otherNames.c_str());
+}
+
+// Seconds from the start to the first title picture in the window (the
+// title's lettering lights thousands of pixels); -1 after 20 s without one.
+double AwaitTitle(Display* x, pid_t pid, Clock::time_point start, Window* window) {
+    Window w = 0;
+    while (SecondsSince(start) < 20) {
+        if (!w) w = GameWindow(x, pid);
+        if (w && LitPixels(x, w) > 2000) {
+            *window = w;
+            return SecondsSince(start);
+        }
+        Pause(0.0005);
+    }
+    return -1;
+}
+
+std::vector<std::string> GameEnvironment(const std::string& display, const char* lockDir) {
+    return {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",
+            std::string("XDG_RUNTIME_DIR=") + lockDir, "SDL_VIDEODRIVER=x11"};
+}
+
+// The start-up alone, several times over: the median and the fastest.
+void TimeStarts(const std::string& program, const std::string& display, int count,
+                double* median, double* fastest) {
+    std::vector<double> times;
+    char lockDir[] = "/tmp/idle_cost_XXXXXX";
+    Display* x = XOpenDisplay(display.c_str());
+    if (x && mkdtemp(lockDir)) {
+        XSetErrorHandler(IgnoreXErrors);
+        for (int i = 0; i < count; ++i) {
+            auto start = Clock::now();
+            pid_t pid = Spawn({program}, GameEnvironment(display, lockDir));
+            Window w = 0;
+            double t = AwaitTitle(x, pid, start, &w);
+            Stop(pid);
+            if (t >= 0) times.push_back(t);
+        }
+        rmdir(lockDir);
+    }
+    if (x) XCloseDisplay(x);
+    std::sort(times.begin(), times.end());
+    *median = times.empty() ? -1 : times[times.size() / 2];
+    *fastest = times.empty() ? -1 : times.front();
+}
+
+struct GameRun {
+    bool ok = false;
+    double firstTitleSeconds = -1;
+    long peakKb = -1;
+};
+
+// One game from exec to Escape, the three scenes measured in turn.
+GameRun PlayOnce(const std::string& program, const std::string& display, bool fullscreen,
+             double seconds) {
+    GameRun run;
+    char lockDir[] = "/tmp/idle_cost_XXXXXX";
+    if (!mkdtemp(lockDir)) return run;
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return run;
+    XSetErrorHandler(IgnoreXErrors);
+
+    auto start = Clock::now();
+    pid_t pid = Spawn({program}, GameEnvironment(display, lockDir));
+    Window w = 0;
+    run.firstTitleSeconds = AwaitTitle(x, pid, start, &w);
+    if (run.firstTitleSeconds < 0) {
+        std::fprintf(stderr, "no title picture within 20 s\n");
+        Stop(pid);
+        XCloseDisplay(x);
+        return run;
+    }
+    const char* mode = fullscreen ? "fullscreen" : "windowed";
+    Keys keys{display, w};
+    Pause(1.0);  // the title's music under way, the SoundFont loaded
+    if (fullscreen) {
+        keys.Press("F4");
+        Pause(1.0);
+    }
+    auto none = [](Clock::time_point) {};
+    PrintCost(mode, "title, music playing", MeasureCpu(pid, seconds, none));
+
+    // Nine ships: the battle lasts well beyond the measuring period.
+    keys.Press("space");
+    Pause(0.3);
+    keys.Press("9");
+    Pause(0.2);
+    keys.Press("y");
+    Pause(1.5);  // the select music ends with the scene; tails die away
+    PrintCost(mode, "still placement board", MeasureCpu(pid, seconds, none));
+
+    // Place the nine ships along the first row, then shoot: the player's
+    // ripple, the computer's, and the outcomes between them.
+    for (int i = 0; i < 9; ++i) {
+        keys.Press("v");
+        keys.Press("Right");
+    }
+    Pause(1.0);
+    auto firing = [&](Clock::time_point begin) {
+        int shot = 0;
+        while (SecondsSince(begin) < seconds - 1.0) {
+            keys.Press("space");
+            keys.Press(shot % 2 ? "Right" : "Down");
+            keys.Press("x");
+            ++shot;
+            Pause(0.8);
+        }
+    };
+    PrintCost(mode, "battle, shots rippling", MeasureCpu(pid, seconds, firing));
+
+    run.peakKb = StatusKb(pid, "VmHWM:");
+    keys.Press("Escape");
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) != pid; ++i) Pause(0.05);
+    if (kill(pid, 0) == 0) Stop(pid);
+    XCloseDisplay(x);
+    rmdir(lockDir);
+    run.ok = true;
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    if (seconds <= 1.5) seconds = 10.0;
+    std::vector<std::string> programs;
+    for (int i = 2; i < argc; ++i) programs.emplace_back(argv[i]);
+    if (programs.empty()) programs.emplace_back(TIDEMARK_PROGRAM);
+    Server server = StartXvfb();
+    if (server.display.empty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        Stop(server.pid);
+        return 1;
+    }
+    int failed = 0;
+    for (const std::string& program : programs) {
+        std::printf("%s\nXvfb %s, 1920 x 1080; %.0f s per scene; CPU in %% of one core\n",
+                    program.c_str(), server.display.c_str(), seconds);
+        for (bool fullscreen : {false, true}) {
+            GameRun run = PlayOnce(program, server.display, fullscreen, seconds);
+            if (!run.ok) {
+                ++failed;
+                continue;
+            }
+            const char* mode = fullscreen ? "fullscreen" : "windowed";
+            std::printf("%-10s exec to first title picture %.0f ms; peak RSS %.1f MB\n", mode,
+                        run.firstTitleSeconds * 1000.0, (double)run.peakKb / 1024.0);
+            std::fflush(stdout);
+        }
+    }
+    for (const std::string& program : programs) {
+        double median = -1, fastest = -1;
+        TimeStarts(program, server.display, 9, &median, &fastest);
+        std::printf("%s\n           exec to first title picture over 9 starts: median %.0f ms, "
+                    "fastest %.0f ms\n",
+                    program.c_str(), median * 1000.0, fastest * 1000.0);
+    }
+    Stop(server.pid);
+    return failed ? 1 : 0;
+}

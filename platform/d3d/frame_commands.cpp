@@ -1,0 +1,151 @@
+// The drawing of a frame, kept as a list of renderer operations until the
+// frame is presented. A frame that starts by clearing the whole back buffer
+// and repeats, operation for operation, the frame last shown would put the
+// same picture on screen again: Present then draws and shows nothing.
+#include "d3d_objects.h"
+
+#include <cstring>
+
+namespace d3d {
+
+namespace {
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+}  // namespace
+
+// The clip of the viewport in force, none for the whole back buffer.
+SDL_Rect Device::ClipNow(bool* clipped) const {
+    *clipped = viewport.X || viewport.Y || viewport.Width != parameters.BackBufferWidth ||
+               viewport.Height != parameters.BackBufferHeight;
+    return SDL_Rect{(int)viewport.X, (int)viewport.Y, (int)viewport.Width, (int)viewport.Height};
+}
+
+void Device::Queue(const DrawCommand& command) {
+    Diverge();
+    frame.push_back(command);
+    DrawCommand& queued = frame.back();
+    queued.clip = ClipNow(&queued.clipped);
+}
+
+void Device::Fill(const SDL_Rect& dst, SDL_BlendMode blend, SDL_Color color) {
+    Queue(DrawCommand{DrawCommand::Op::Fill, blend, color, nullptr, SDL_Rect{}, dst, false,
+                      SDL_Rect{}, 0, 0});
+}
+
+void Device::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
+                  SDL_BlendMode blend, SDL_Color modulation) {
+    Queue(DrawCommand{DrawCommand::Op::Copy, blend, modulation, texture, src, dst, false,
+                      SDL_Rect{}, 0, 0});
+}
+
+void Device::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                      SDL_BlendMode blend) {
+    size_t first = frameVertices.size();
+    frameVertices.insert(frameVertices.end(), vertices.begin(), vertices.end());
+    Queue(DrawCommand{DrawCommand::Op::Geometry, blend, SDL_Color{255, 255, 255, 255}, texture,
+                      SDL_Rect{}, SDL_Rect{}, false, SDL_Rect{}, first, vertices.size()});
+}
+
+void Device::ForgetShownFrame() {
+    RunPendingCommands();
+    frameTainted = true;
+    shownValid = false;
+}
+
+void Device::RunPendingCommands() {
+    Diverge();
+    for (; commandsDone < frame.size(); ++commandsDone) RunCommand(frame[commandsDone]);
+}
+
+void Device::RunCommand(const DrawCommand& c) {
+    SDL_RenderSetClipRect(renderer, c.clipped ? &c.clip : nullptr);
+    switch (c.op) {
+        case DrawCommand::Op::Fill:
+            SDL_SetRenderDrawBlendMode(renderer, c.blend);
+            SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRect(renderer, &c.dst);
+            break;
+        case DrawCommand::Op::Copy:
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_RenderCopy(renderer, c.texture, &c.src, &c.dst);
+            break;
+        case DrawCommand::Op::Geometry:
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+            SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(c.texture, 255);
+            SDL_RenderGeometry(renderer, c.texture, frameVertices.data() + c.firstVertex,
+                               (int)c.vertexCount, nullptr, 0);
+            break;
+    }
+    ++commandsRun;
+}
+
+bool Device::FrameStartsCleared() const {
+    if (frame.empty()) return false;
+    const DrawCommand& first = frame.front();
+    return first.op == DrawCommand::Op::Fill && first.blend == SDL_BLENDMODE_NONE &&
+           !first.clipped &&
+           SameRect(first.dst, SDL_Rect{0, 0, (int)parameters.BackBufferWidth,
+                                         (int)parameters.BackBufferHeight});
+}
+
+
+// While every draw of the frame repeats the one at its place in the frame on
+// screen, nothing is queued: the frame is that frame so far. The first draw
+// that differs (or anything that needs the queue) takes over the operations
+// of the draws before it.
+bool Device::Replay(const void* key, size_t keySize, const void* bytes, size_t size, long* result) {
+    if (diverged) return false;
+    size_t index = matchedDraws;
+    if (shownValid && !frameTainted && index < shownDraws.size()) {
+        const DrawMemo& memo = shownDraws[index];
+        const uint8_t* shownKey = shownDrawKeys.data() + memo.keyOffset;
+        if (memo.keySize == keySize + size && std::memcmp(shownKey, key, keySize) == 0 &&
+            (!size || std::memcmp(shownKey + keySize, bytes, size) == 0)) {
+            ++matchedDraws;
+            *result = memo.result;
+            return true;
+        }
+    }
+    Diverge();
+    return false;
+}
+
+void Device::Diverge() {
+    if (diverged) return;
+    diverged = true;
+    size_t commands = matchedDraws < shownDraws.size() ? shownDraws[matchedDraws].firstCommand
+                                                       : shown.size();
+    size_t keys = matchedDraws < shownDraws.size() ? shownDraws[matchedDraws].keyOffset
+                                                   : shownDrawKeys.size();
+    frame.assign(shown.begin(), shown.begin() + (long)commands);
+    frameDraws.assign(shownDraws.begin(), shownDraws.begin() + (long)matchedDraws);
+    frameDrawKeys.assign(shownDrawKeys.begin(), shownDrawKeys.begin() + (long)keys);
+    // Vertices are kept in the order of their operations.
+    size_t vertices = 0;
+    for (const DrawCommand& c : frame)
+        if (c.op == DrawCommand::Op::Geometry) vertices = c.firstVertex + c.vertexCount;
+    frameVertices.assign(shownVertices.begin(), shownVertices.begin() + (long)vertices);
+}
+
+bool Device::FrameRepeatsShown(int outW, int outH) const {
+    return !diverged && shownValid && !frameTainted && matchedDraws == shownDraws.size() &&
+           outW == shownW && outH == shownH;
+}
+
+void Device::Remember(const void* key, size_t keySize, const void* bytes, size_t size,
+                      size_t firstCommand, long result) {
+    size_t offset = frameDrawKeys.size();
+    const uint8_t* k = static_cast<const uint8_t*>(key);
+    const uint8_t* b = static_cast<const uint8_t*>(bytes);
+    frameDrawKeys.insert(frameDrawKeys.end(), k, k + keySize);
+    if (size) frameDrawKeys.insert(frameDrawKeys.end(), b, b + size);
+    frameDraws.push_back(DrawMemo{offset, keySize + size, firstCommand, frame.size() - firstCommand, result});
+}
+
+}  // namespace d3d

@@ -1,0 +1,163 @@
+// Presentation: the back buffer shown on the window, scaled to fit it, and
+// the wait for the display's next refresh. A frame that repeats the one on
+// screen is neither drawn nor shown again; the wait is the same.
+#include "d3d_objects.h"
+
+#include <chrono>
+#include <thread>
+
+namespace d3d {
+
+namespace {
+
+constexpr int FALLBACK_REFRESH_HZ = 60;
+
+// The largest picture of the buffer's aspect that fits the output, centred.
+SDL_Rect FittedPicture(int outW, int outH, int bufW, int bufH) {
+    SDL_Rect dest{0, 0, bufW, bufH};
+    if (outW <= 0 || outH <= 0 || (outW == bufW && outH == bufH)) return dest;
+    if ((long long)outW * bufH <= (long long)outH * bufW) {
+        dest.w = outW;
+        dest.h = (int)((long long)outW * bufH / bufW);
+    } else {
+        dest.h = outH;
+        dest.w = (int)((long long)outH * bufW / bufH);
+    }
+    dest.x = (outW - dest.w) / 2;
+    dest.y = (outH - dest.h) / 2;
+    return dest;
+}
+
+}  // namespace
+
+// Whatever may have spoilt or resized what the window shows.
+int SDLCALL Device::WatchWindow(void* data, SDL_Event* event) {
+    Device* device = static_cast<Device*>(data);
+    switch (event->type) {
+        case SDL_WINDOWEVENT:
+            if (event->window.windowID != SDL_GetWindowID(device->window)) break;
+            switch (event->window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: device->WindowNeedsDrawing(); break;
+                default: break;
+            }
+            break;
+        case SDL_DISPLAYEVENT:
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: device->WindowNeedsDrawing(); break;
+        default: break;
+    }
+    return 0;
+}
+
+HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
+    int outW = 0, outH = 0;
+    SDL_GetWindowSizeInPixels(window, &outW, &outH);
+    bool shows = !FrameRepeatsShown(outW, outH);
+    if (shows) {
+        RunPendingCommands();
+        ShowBackBuffer();
+        ++picturesShown;
+        shownValid = FrameStartsCleared() && !frameTainted;
+        shownW = outW;
+        shownH = outH;
+        std::swap(frame, shown);
+        std::swap(frameVertices, shownVertices);
+        std::swap(frameDraws, shownDraws);
+        std::swap(frameDrawKeys, shownDrawKeys);
+    }
+    frame.clear();
+    frameVertices.clear();
+    frameDraws.clear();
+    frameDrawKeys.clear();
+    commandsDone = 0;
+    matchedDraws = 0;
+    diverged = false;
+    frameTainted = false;
+    PaceFrame(shows);
+    ++presentCount;
+    return D3D_OK;
+}
+
+// The back buffer on the window's whole drawable area, its aspect kept (1:1
+// for a 640 x 480 client area). Enlarged by a whole factor it is copied
+// texel for texel; by any other it is first enlarged by the largest whole
+// factor that fits and then filtered to the rest, so that every line of the
+// buffer keeps the same weight on screen wherever it falls.
+void Device::ShowBackBuffer() {
+    SDL_SetRenderTarget(renderer, nullptr);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);  // the window's, with no target
+    int bufW = (int)parameters.BackBufferWidth, bufH = (int)parameters.BackBufferHeight;
+    SDL_Rect dest = FittedPicture(outW, outH, bufW, bufH);
+    int factor = std::min(dest.w / bufW, dest.h / bufH);
+    bool whole = dest.w == factor * bufW && dest.h == factor * bufH;
+    SDL_Texture* picture = backBuffer;
+    if (!whole && factor >= 1) {
+        // In the window's own format: SDL's software renderer filters only
+        // between surfaces of one format.
+        Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        int w = 0, h = 0;
+        Uint32 had = 0;
+        if (upscaled) SDL_QueryTexture(upscaled, &had, nullptr, &w, &h);
+        if (!upscaled || w != factor * bufW || h != factor * bufH || had != format) {
+            if (upscaled) SDL_DestroyTexture(upscaled);
+            upscaled = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, factor * bufW,
+                                         factor * bufH);
+        }
+        if (upscaled) {
+            SDL_SetRenderTarget(renderer, upscaled);
+            SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer, backBuffer, nullptr, nullptr);
+            SDL_SetTextureScaleMode(upscaled, SDL_ScaleModeLinear);
+            picture = upscaled;
+        }
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, picture, nullptr, &dest);
+    SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, backBuffer);
+}
+
+// The frame loop never sleeps; in a real window Present waits out the rest
+// of the display's refresh interval so that it does not spin. With vsync a
+// picture shown has waited already, and the shorter deadline then never holds
+// it up; it only catches drivers that claim vsync without waiting. A frame
+// not shown waits the whole interval. The wait is one sleep to the deadline:
+// the system's timers are fine enough for it.
+void Device::PaceFrame(bool shown) {
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (DisplayIsHeadless()) {
+        lastPresentTicks = now;
+        return;
+    }
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    int hz = FALLBACK_REFRESH_HZ;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+        hz = mode.refresh_rate;
+    uint64_t frequency = SDL_GetPerformanceFrequency();
+    uint64_t interval = frequency / (uint64_t)hz;
+    if (vsync && shown) interval = interval * 9 / 10;
+    uint64_t due = lastPresentTicks + interval;
+    if (lastPresentTicks != 0 && now < due) {
+        auto wait = std::chrono::nanoseconds((due - now) * 1000000000ull / frequency);
+        std::this_thread::sleep_for(wait);
+        now = due;  // the sleep's overshoot is not carried into the next frame
+    }
+    lastPresentTicks = now;
+}
+
+}  // namespace d3d
