@@ -66,6 +66,10 @@ void DmusicTestSetManualRender(bool manual);
 // Empty when no output is open.
 std::vector<float> DmusicTestRender(int frames);
 bool DmusicTestOutputOpen();
+// The audio device is paused: nothing plays and the synthesizer's sound,
+// reverb included, has died away, so the device plays silence and asks for
+// none; the next piece resumes it.
+bool DmusicTestOutputPaused();
 // Voices the synthesizer is sounding now.
 int DmusicTestActiveVoices();
 // Released voices that have faded far below hearing are ended early; off,
