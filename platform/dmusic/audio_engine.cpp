@@ -2,6 +2,8 @@
 
 #include <fluidsynth.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -195,6 +197,9 @@ void AudioEngine::LoadInstruments(std::vector<std::string> candidates) {
             WarnPassedOver(path, problem.empty() ? "not a SoundFont"
                                                  : "not a SoundFont (" + problem + ")");
     }
+    // What the load allocated and freed again would stay resident in this
+    // thread's malloc arena for the rest of the game: some megabytes.
+    malloc_trim(0);
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (!loaded.empty() && !cancelLoad_) {
