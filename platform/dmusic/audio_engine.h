@@ -5,6 +5,8 @@
 // SoundFont is read into the synthesizer on a loader thread of its own,
 // since that takes a good part of a second; until the synthesizer has it,
 // the output is silent and the pieces wait at their beginnings.
+// Once nothing plays and the synthesizer's sound has died away, the device
+// is paused and nothing is rendered until the next piece starts.
 #pragma once
 
 #include "faded_tails.h"
