@@ -407,6 +407,7 @@ void AudioEngine::Render(float* out, int frames) {
                 pause = paused_;
             } else {
                 std::memset(out, 0, sizeof(float) * 2 * n);
+                if (!synth_ && !paused_ && playing_.empty()) pause = paused_ = true;
             }
         }
         out += 2 * n;

@@ -198,3 +198,20 @@ TEST_F(SilentOutput, TheSoundIsTheSameWhateverTheDeviceAsksForAtATime) {
         EXPECT_LT(d.loudestDifference, SILENT) << chunkFrames << " frames at a time";
     }
 }
+
+TEST_F(SilentOutput, WithoutInstrumentsAStoppedPieceLeavesTheOutputPaused) {
+    std::string broken = (dir / "broken.sf2").string();
+    Write(broken, StrokesOverOrgan());  // a MIDI file, no SoundFont
+    DmusicTestSetSoundFontPaths({broken});
+    IDirectMusicSegment8* s = Load("strokes.mid", StrokesOverOrgan(), false);
+    Reopen();
+    EXPECT_EQ(s->Download(performance), S_OK);
+    EXPECT_FALSE(DmusicTestWaitForSoundFont(SOUNDFONT_WAIT_SECONDS));
+    Play(s, DMUS_SEGF_QUEUE, DMUS_SEG_REPEAT_INFINITE);
+    EXPECT_FALSE(DmusicTestOutputPaused());
+    EXPECT_EQ(Peak(Render(1.0), 0, 1), 0.0f);
+    EXPECT_FALSE(DmusicTestOutputPaused()) << "a piece waits for its instruments";
+    performance->StopEx(nullptr, 0, 0);
+    Render(CHUNK_SECONDS);
+    EXPECT_TRUE(DmusicTestOutputPaused());
+}
