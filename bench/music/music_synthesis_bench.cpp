@@ -2,21 +2,26 @@
 // SDL_SOUNDFONTS first, else the installed default) through the same path
 // the audio device's callback takes, and reports what share of one core that
 // costs in real time ("realtime_%": 100 would be all of it). The label names
-// the SoundFont, and the file a link such as default-GM.sf2 leads to.
+// the SoundFont, and the file a link such as default-GM.sf2 leads to. The
+// paced benchmarks pull the output at the device's pace instead and report
+// the CPU time of the thread that pulls it ("cpu_%"), as the audio thread
+// of the running game pays it.
 #include <benchmark/benchmark.h>
 #include <dmusic_test.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "midi_writer.h"
 
 namespace {
 
 constexpr double PIECE_SECONDS = 10.0;
-constexpr int DEVICE_FRAMES = 512;  // one callback's worth, as the device asks
+constexpr int DEVICE_FRAMES = 2048;  // one callback's worth, as the device asks
 
 // A busy General MIDI arrangement at 120 beats a minute: a melody in eighths,
 // four-note string chords, a bass in quarters and a drum pattern, with
@@ -134,6 +139,85 @@ void BM_SynthesizeSelectPiece(benchmark::State& state) {
     RenderPiece(state, TIDEMARK_ASSETS "/Sound/select.mid");
 }
 BENCHMARK(BM_SynthesizeSelectPiece)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// The output pulled as the audio device pulls it: `callbackFrames` at a
+// time on a thread of its own, which sleeps until the next call is due. Its
+// CPU time over PIECE_SECONDS, as a share of real time. Between calls the
+// synthesizer's state leaves the caches, so each call costs more than in a
+// loop of back-to-back renders.
+double PacedCpuShare(int callbackFrames) {
+    const int frames = static_cast<int>(PIECE_SECONDS * 44100);
+    const auto period = std::chrono::microseconds(1000000LL * callbackFrames / 44100);
+    double seconds = 0;
+    std::thread device([&] {
+        auto next = std::chrono::steady_clock::now();
+        double start = ThreadCpuSeconds();
+        for (int done = 0; done < frames; done += callbackFrames) {
+            benchmark::DoNotOptimize(DmusicTestRender(callbackFrames).data());
+            next += period;
+            std::this_thread::sleep_until(next);
+        }
+        seconds = ThreadCpuSeconds() - start;
+    });
+    device.join();
+    return 100.0 * seconds / PIECE_SECONDS;
+}
+
+// The title piece at the pace of a device asking for the frames given at a
+// time: the device's own 2048, and 512 for comparison.
+void BM_TitlePieceAtDevicePace(benchmark::State& state) {
+    Player player(TIDEMARK_ASSETS "/Sound/title.mid");
+    if (!player.ready) {
+        state.SkipWithError("no audio output, piece or SoundFont");
+        return;
+    }
+    double share = 0;
+    for (auto _ : state) {
+        player.segment->SetRepeats(DMUS_SEG_REPEAT_INFINITE);
+        player.performance->PlaySegmentEx(player.segment, nullptr, nullptr, DMUS_SEGF_QUEUE, 0,
+                                          nullptr, nullptr, nullptr);
+        share += PacedCpuShare(static_cast<int>(state.range(0)));
+        player.performance->StopEx(nullptr, 0, 0);
+    }
+    state.counters["cpu_%"] = benchmark::Counter(share / state.iterations());
+    state.SetLabel(SoundFontName(DmusicTestLoadedSoundFont()));
+}
+BENCHMARK(BM_TitlePieceAtDevicePace)->Arg(DEVICE_FRAMES)->Arg(512)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// After the title piece has stopped and its reverb died away: the output
+// is paused and renders nothing.
+void BM_SilentOutputAtDevicePace(benchmark::State& state) {
+    Player player(TIDEMARK_ASSETS "/Sound/title.mid");
+    if (!player.ready) {
+        state.SkipWithError("no audio output, piece or SoundFont");
+        return;
+    }
+    double share = 0;
+    for (auto _ : state) {
+        player.segment->SetRepeats(DMUS_SEG_REPEAT_INFINITE);
+        player.performance->PlaySegmentEx(player.segment, nullptr, nullptr, DMUS_SEGF_QUEUE, 0,
+                                          nullptr, nullptr, nullptr);
+        DmusicTestRender(44100);
+        player.performance->StopEx(nullptr, 0, 0);
+        for (int tenths = 0; tenths < 600 && !DmusicTestOutputPaused(); ++tenths)
+            DmusicTestRender(4410);
+        if (!DmusicTestOutputPaused()) {
+            state.SkipWithError("the output never paused");
+            return;
+        }
+        share += PacedCpuShare(DEVICE_FRAMES);
+    }
+    state.counters["cpu_%"] = benchmark::Counter(share / state.iterations());
+    state.SetLabel(SoundFontName(DmusicTestLoadedSoundFont()));
+}
+BENCHMARK(BM_SilentOutputAtDevicePace)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

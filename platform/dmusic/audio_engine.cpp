@@ -2,8 +2,11 @@
 
 #include <fluidsynth.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -15,8 +18,11 @@ namespace dmusic {
 
 namespace {
 
-// 512 frames keep the delay from a call to the sound near 12 ms.
-constexpr int DEVICE_FRAMES = 512;
+// 2048 frames: a cue sounds within some 50 ms, unnoticed under a change of
+// scene, and the audio thread wakes 21 times a second. Each wake-up finds
+// the synthesizer's state gone from the caches; at 512 frames that doubled
+// what the music cost.
+constexpr int DEVICE_FRAMES = 2048;
 // The callback renders in blocks of this many frames, taking the lock for
 // each, so the game's thread waits for one block at most.
 constexpr int RENDER_BLOCK = 256;
@@ -26,8 +32,12 @@ constexpr int CHANNEL_BLOCKS = 4;
 // A stop's fade to silence: 2 ms, short enough to be at once, long enough
 // not to click.
 constexpr int FADE_FRAMES = OUTPUT_RATE / 500;
-// Ten seconds after the last piece no release or reverb tail is left.
-constexpr long IDLE_FRAMES = 10L * OUTPUT_RATE;
+// The synthesizer's output counts as silent below this level (-120 dB),
+// far under the smallest step of 16-bit sound.
+constexpr float SILENT_LEVEL = 1e-6f;
+// With nothing playing, no voice left and the output silent this long
+// (0.1 s), the reverb's tail has died too: the output pauses.
+constexpr int QUIET_FRAMES = OUTPUT_RATE / 10;
 // Faded tails are looked for every 23 ms.
 constexpr int TAIL_SWEEP_FRAMES = 1024;
 
@@ -101,7 +111,7 @@ std::shared_ptr<AudioEngine> AudioEngine::Open() {
     e->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (e->device_ == 0) return nullptr;
     e->open_ = true;
-    SDL_PauseAudioDevice(e->device_, 0);
+    // The device opens paused; the first piece starts it.
     std::lock_guard<std::mutex> guard(currentLock);
     currentEngine = e;
     return e;
@@ -187,6 +197,9 @@ void AudioEngine::LoadInstruments(std::vector<std::string> candidates) {
             WarnPassedOver(path, problem.empty() ? "not a SoundFont"
                                                  : "not a SoundFont (" + problem + ")");
     }
+    // What the load allocated and freed again would stay resident in this
+    // thread's malloc arena for the rest of the game: some megabytes.
+    malloc_trim(0);
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (!loaded.empty() && !cancelLoad_) {
@@ -216,7 +229,16 @@ std::string AudioEngine::LoadedSoundFont() {
 
 uint64_t AudioEngine::Play(std::shared_ptr<const MidiSong> song, uint64_t segmentId,
                            uint32_t repeats, PlayMode mode) {
+    bool resume;
+    uint64_t id = PlayLocked(std::move(song), segmentId, repeats, mode, resume);
+    if (resume) FollowPause();
+    return id;
+}
+
+uint64_t AudioEngine::PlayLocked(std::shared_ptr<const MidiSong> song, uint64_t segmentId,
+                                 uint32_t repeats, PlayMode mode, bool& resume) {
     std::lock_guard<std::mutex> guard(lock_);
+    resume = false;
     if (!open_) return 0;
     Playback p;
     p.id = nextPlaybackId_++;
@@ -237,7 +259,23 @@ uint64_t AudioEngine::Play(std::shared_ptr<const MidiSong> song, uint64_t segmen
     }
     uint64_t id = p.id;
     Begin(std::move(p));
+    resume = paused_;
+    paused_ = false;
     return id;
+}
+
+// Pauses or resumes the device as `paused_` says now. Under the device's
+// lock, which its callback holds while it renders, so that of two calls
+// racing the last one sets the device as the flag last said.
+void AudioEngine::FollowPause() {
+    SDL_LockAudioDevice(device_);
+    bool paused;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        paused = paused_;
+    }
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    SDL_UnlockAudioDevice(device_);
 }
 
 // Gives the piece its channel block and starts it (once the instruments are
@@ -264,7 +302,7 @@ void AudioEngine::Begin(Playback&& p) {
         p.channelBase = 0;
     }
     fadeLeft_ = -1;
-    idleFrames_ = 0;
+    quietFrames_ = 0;
     if (synth_) StartPlayback(synth_, p);
     playing_.push_back(std::move(p));
 }
@@ -352,20 +390,30 @@ int AudioEngine::ActiveVoices() {
     return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0;
 }
 
+bool AudioEngine::DevicePaused() {
+    return device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED;
+}
+
 void AudioEngine::Render(float* out, int frames) {
+    bool pause = false;
     while (frames > 0) {
         int n = std::min(frames, RENDER_BLOCK);
         {
             std::lock_guard<std::mutex> guard(lock_);
-            // Without instruments yet, the pieces wait at their beginnings.
-            if (synth_)
+            // Without instruments yet, the pieces wait at their beginnings;
+            // paused, the device plays silence and asks for nothing.
+            if (synth_ && !paused_) {
                 RenderLocked(out, n);
-            else
+                pause = paused_;
+            } else {
                 std::memset(out, 0, sizeof(float) * 2 * n);
+                if (!synth_ && !paused_ && playing_.empty()) pause = paused_ = true;
+            }
         }
         out += 2 * n;
         frames -= n;
     }
+    if (pause) FollowPause();
 }
 
 // Renders up to each next event of every piece, so that each event sounds
@@ -380,9 +428,7 @@ void AudioEngine::RenderLocked(float* out, int frames) {
         }
         int step = frames;
         for (const Playback& p : playing_) step = std::min(step, FramesUntilNext(p, masterTempo_));
-        if (playing_.empty() && idleFrames_ >= IDLE_FRAMES) {
-            // Long after the last piece, every tail has died away: nothing
-            // to synthesize.
+        if (paused_) {
             std::memset(out, 0, sizeof(float) * 2 * step);
         } else {
             fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
@@ -391,13 +437,38 @@ void AudioEngine::RenderLocked(float* out, int frames) {
                 tails_.Sweep(synth_, synthesized_);
                 nextTailSweep_ = synthesized_ + TAIL_SWEEP_FRAMES;
             }
+            FollowSilence(out, step);
         }
-        if (playing_.empty()) idleFrames_ += step;
         if (fadeLeft_ >= 0) ApplyFade(out, step);
         for (Playback& p : playing_) Advance(p, step, masterTempo_);
         out += 2 * step;
         frames -= step;
     }
+}
+
+// Counts how long the synthesizer has been silent with nothing to play
+// (before a stop's fade, which hides a reverb tail that still rings), and
+// pauses once every tail has died away.
+void AudioEngine::FollowSilence(const float* out, int frames) {
+    if (!playing_.empty()) return;
+    float peak = 0;
+    for (int i = 0; i < 2 * frames; ++i) peak = std::max(peak, std::fabs(out[i]));
+    if (peak >= SILENT_LEVEL || fluid_synth_get_active_voice_count(synth_) > 0)
+        quietFrames_ = 0;
+    else
+        quietFrames_ += frames;
+    if (quietFrames_ < QUIET_FRAMES) return;
+    // The synthesizer works in blocks of its own: the rest of the block it
+    // is in is rendered now, unheard, so that the next piece's first event
+    // falls on a block's start and sounds at its very first frame.
+    int block = fluid_synth_get_internal_bufsize(synth_);
+    int rest = static_cast<int>((block - synthesized_ % block) % block);
+    if (rest) {
+        std::vector<float> unheard(2 * static_cast<size_t>(rest));
+        fluid_synth_write_float(synth_, rest, unheard.data(), 0, 2, unheard.data(), 1, 2);
+        synthesized_ += rest;
+    }
+    paused_ = true;
 }
 
 void AudioEngine::ApplyFade(float* out, int frames) {
@@ -440,6 +511,11 @@ std::string DmusicTestLoadedSoundFont() {
 bool DmusicTestWaitForSoundFont(double seconds) {
     std::shared_ptr<dmusic::AudioEngine> e = dmusic::AudioEngine::Current();
     return e && e->WaitForSoundFont(seconds);
+}
+
+bool DmusicTestOutputPaused() {
+    std::shared_ptr<dmusic::AudioEngine> e = dmusic::AudioEngine::Current();
+    return e && e->DevicePaused();
 }
 
 int DmusicTestActiveVoices() {

@@ -5,6 +5,8 @@
 // SoundFont is read into the synthesizer on a loader thread of its own,
 // since that takes a good part of a second; until the synthesizer has it,
 // the output is silent and the pieces wait at their beginnings.
+// Once nothing plays and the synthesizer's sound has died away, the device
+// is paused and nothing is rendered until the next piece starts.
 #pragma once
 
 #include "faded_tails.h"
@@ -69,6 +71,7 @@ public:
     void Render(float* out, int frames);
     PlaybackCounts Counts(uint64_t segmentId);
     int ActiveVoices();
+    bool DevicePaused();
 
     // The engine whose output is open, if any (for the test hooks).
     static std::shared_ptr<AudioEngine> Current();
@@ -76,7 +79,11 @@ public:
 private:
     AudioEngine() = default;
     static void Callback(void* self, Uint8* stream, int length);
+    uint64_t PlayLocked(std::shared_ptr<const MidiSong> song, uint64_t segmentId,
+                        uint32_t repeats, PlayMode mode, bool& resume);
     void RenderLocked(float* out, int frames);
+    void FollowSilence(const float* out, int frames);
+    void FollowPause();
     void Begin(Playback&& p);
     void Finish(size_t index);
     void FadeOut();
@@ -105,7 +112,10 @@ private:
     std::condition_variable instrumentsChanged_;
     double masterTempo_ = 1.0;
     int fadeLeft_ = -1;     // frames of a stop's fade left; 0: silent; -1: none
-    long idleFrames_ = 0;   // frames rendered since the last piece ended
+    // Nothing plays and every tail has died: the synthesizer is not run and
+    // the device is paused until a piece starts.
+    bool paused_ = true;
+    int quietFrames_ = 0;   // frames the output has been silent with nothing playing
     int64_t synthesized_ = 0;  // frames the synthesizer has rendered
     int64_t nextTailSweep_ = 0;
     FadedTails tails_;

@@ -62,10 +62,14 @@ void DmusicTestHoldSoundFontReading(bool hold);
 // on by itself: only DmusicTestRender advances it.
 void DmusicTestSetManualRender(bool manual);
 // Pulls the next frames of the open output (44.1 kHz, stereo, interleaved
-// floats) through the same mixing path the audio device's callback runs.
-// Empty when no output is open.
+// floats) through the same mixing path the audio device's callback runs
+// (silence while the output is paused). Empty when no output is open.
 std::vector<float> DmusicTestRender(int frames);
 bool DmusicTestOutputOpen();
+// The audio device is paused: nothing plays and the synthesizer's sound,
+// reverb included, has died away, so the device plays silence and asks for
+// none; the next piece resumes it.
+bool DmusicTestOutputPaused();
 // Voices the synthesizer is sounding now.
 int DmusicTestActiveVoices();
 // Released voices that have faded far below hearing are ended early; off,
