@@ -5,6 +5,7 @@
 #include "win32_state.h"
 #include "win32_test.h"
 #include "window_bridge.h"
+#include "x11_connection.h"
 
 #include <cstring>
 #include <deque>

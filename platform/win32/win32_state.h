@@ -39,8 +39,6 @@ Borders BordersOf(const WindowRecord& rec);
 bool IsX11Window(SDL_Window* sdl);
 bool WindowManagerRuns(SDL_Window* sdl);
 bool ServerRendersDirectly();
-// Nothing from the X server waits to be read (false off X).
-bool XConnectionQuiet(SDL_Window* sdl);
 
 // Waits briefly for the frame a window manager puts round a newly shown
 // window; returns at once where none runs.

@@ -11,8 +11,6 @@
 
 #include <cstring>
 
-#include <poll.h>
-
 namespace win32 {
 namespace {
 
@@ -96,21 +94,6 @@ bool ServerRendersDirectly() {
     }
     XCloseDisplay(display);
     return direct;
-}
-
-// Nothing from the X server waits for SDL's pump: the requests made are sent,
-// Xlib holds no event already read and none waits on the socket. This is the
-// test SDL's own pump makes before it reads.
-bool XConnectionQuiet(SDL_Window* sdl) {
-    if (!IsX11Window(sdl)) return false;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* display = info.info.x11.display;
-    XFlush(display);
-    if (XEventsQueued(display, QueuedAlready) > 0) return false;
-    pollfd socket{ConnectionNumber(display), POLLIN, 0};
-    return poll(&socket, 1, 0) == 0;
 }
 
 }  // namespace win32
