@@ -212,6 +212,7 @@ public:
     int resetCount = 0;
     int picturesShown = 0;       // presents that drew and showed a picture
     long commandsRun = 0;        // drawing operations run on the renderer
+    long pixelsUpscaled = 0;     // written to the whole-multiple picture
 
     std::array<DWORD, STATE_COUNT> renderStates{};
     std::array<std::array<DWORD, STAGE_STATE_COUNT>, STAGE_COUNT> stageStates{};
@@ -241,7 +242,10 @@ private:
     void Diverge();
     bool FrameStartsCleared() const;
     bool FrameRepeatsShown(int outW, int outH) const;
-    void ShowBackBuffer();
+    bool ChangedArea(SDL_Rect* area) const;
+    bool SameCommand(const DrawCommand& a, const DrawCommand& b) const;  // a of frame, b of shown
+    SDL_Rect Cover(const DrawCommand& c, const std::vector<SDL_Vertex>& vertices) const;
+    void ShowBackBuffer(const SDL_Rect* changed);
     SDL_Rect ClipNow(bool* clipped) const;
 
     std::vector<Texture*> textures;
@@ -268,6 +272,7 @@ private:
     // The picture at the largest whole multiple of the buffer's size, when
     // the window's is no multiple: filtered from there to the window.
     SDL_Texture* upscaled = nullptr;
+    bool upscaleHoldsShown = false;  // `upscaled` is the picture on screen, enlarged
 
     // Full screen made by hand (no window manager): the window's place before.
     bool coversDisplay = false;

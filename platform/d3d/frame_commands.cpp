@@ -4,6 +4,8 @@
 // same picture on screen again: Present then draws and shows nothing.
 #include "d3d_objects.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace d3d {
@@ -14,7 +16,67 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+SDL_Rect Unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (SDL_RectEmpty(&a)) return b;
+    if (SDL_RectEmpty(&b)) return a;
+    SDL_Rect both;
+    SDL_UnionRect(&a, &b, &both);
+    return both;
+}
+
 }  // namespace
+
+// The pixels an operation may touch: its rectangle, or its triangles' bounds
+// a pixel wider, within its clip.
+SDL_Rect Device::Cover(const DrawCommand& c, const std::vector<SDL_Vertex>& vertices) const {
+    SDL_Rect area = c.dst;
+    if (c.op == DrawCommand::Op::Geometry) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (size_t i = c.firstVertex; i < c.firstVertex + c.vertexCount; ++i) {
+            const SDL_FPoint& p = vertices[i].position;
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        if (x0 > x1) return SDL_Rect{};
+        x0 = std::max(x0, -1.0f), y0 = std::max(y0, -1.0f);
+        x1 = std::min(x1, 1e6f), y1 = std::min(y1, 1e6f);
+        int left = (int)std::floor(x0) - 1, top = (int)std::floor(y0) - 1;
+        area = SDL_Rect{left, top, (int)std::ceil(x1) + 2 - left, (int)std::ceil(y1) + 2 - top};
+    }
+    SDL_Rect bounds{0, 0, (int)parameters.BackBufferWidth, (int)parameters.BackBufferHeight};
+    if (c.clipped) SDL_IntersectRect(&bounds, &c.clip, &bounds);
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&area, &bounds, &inside)) return SDL_Rect{};
+    return inside;
+}
+
+bool Device::SameCommand(const DrawCommand& a, const DrawCommand& b) const {
+    if (a.op != b.op || a.blend != b.blend || a.texture != b.texture || a.clipped != b.clipped)
+        return false;
+    if (std::memcmp(&a.color, &b.color, sizeof a.color) != 0 || !SameRect(a.dst, b.dst) ||
+        (a.clipped && !SameRect(a.clip, b.clip)))
+        return false;
+    if (a.op == DrawCommand::Op::Copy) return SameRect(a.src, b.src);
+    if (a.op != DrawCommand::Op::Geometry) return true;
+    return a.vertexCount == b.vertexCount &&
+           std::memcmp(frameVertices.data() + a.firstVertex, shownVertices.data() + b.firstVertex,
+                       a.vertexCount * sizeof(SDL_Vertex)) == 0;
+}
+
+// Where the frame, drawn from a cleared buffer as the one on screen was, can
+// differ from it: the pixels of the operations that differ, those of the
+// frame and those they replace. False when it cannot be told.
+bool Device::ChangedArea(SDL_Rect* area) const {
+    if (!shownValid || frameTainted || !FrameStartsCleared() || frame.size() != shown.size())
+        return false;
+    SDL_Rect changed{};
+    for (size_t i = 0; i < frame.size(); ++i) {
+        if (SameCommand(frame[i], shown[i])) continue;
+        changed = Unite(changed, Unite(Cover(frame[i], frameVertices), Cover(shown[i], shownVertices)));
+    }
+    *area = changed;
+    return true;
+}
 
 // The clip of the viewport in force, none for the whole back buffer.
 SDL_Rect Device::ClipNow(bool* clipped) const {

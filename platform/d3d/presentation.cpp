@@ -63,7 +63,8 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     bool shows = !FrameRepeatsShown(outW, outH);
     if (shows) {
         RunPendingCommands();
-        ShowBackBuffer();
+        SDL_Rect changed{};
+        ShowBackBuffer(ChangedArea(&changed) ? &changed : nullptr);
         ++picturesShown;
         shownValid = FrameStartsCleared() && !frameTainted;
         shownW = outW;
@@ -90,8 +91,11 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
 // for a 640 x 480 client area). Enlarged by a whole factor it is copied
 // texel for texel; by any other it is first enlarged by the largest whole
 // factor that fits and then filtered to the rest, so that every line of the
-// buffer keeps the same weight on screen wherever it falls.
-void Device::ShowBackBuffer() {
+// buffer keeps the same weight on screen wherever it falls. The enlarged
+// picture is kept: where only part of the buffer has changed since the
+// picture on screen (`changed`, when known), only that part is enlarged
+// again, texel for texel as the whole would be.
+void Device::ShowBackBuffer(const SDL_Rect* changed) {
     SDL_SetRenderTarget(renderer, nullptr);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);  // the window's, with no target
@@ -100,6 +104,7 @@ void Device::ShowBackBuffer() {
     int factor = std::min(dest.w / bufW, dest.h / bufH);
     bool whole = dest.w == factor * bufW && dest.h == factor * bufH;
     SDL_Texture* picture = backBuffer;
+    bool upscaledNow = false;
     if (!whole && factor >= 1) {
         // In the window's own format: SDL's software renderer filters only
         // between surfaces of one format.
@@ -110,17 +115,30 @@ void Device::ShowBackBuffer() {
         if (upscaled) SDL_QueryTexture(upscaled, &had, nullptr, &w, &h);
         if (!upscaled || w != factor * bufW || h != factor * bufH || had != format) {
             if (upscaled) SDL_DestroyTexture(upscaled);
+            upscaleHoldsShown = false;
             upscaled = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, factor * bufW,
                                          factor * bufH);
         }
         if (upscaled) {
             SDL_SetRenderTarget(renderer, upscaled);
             SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer, backBuffer, nullptr, nullptr);
+            if (changed && upscaleHoldsShown) {
+                if (!SDL_RectEmpty(changed)) {
+                    SDL_Rect to{changed->x * factor, changed->y * factor, changed->w * factor,
+                                changed->h * factor};
+                    SDL_RenderCopy(renderer, backBuffer, changed, &to);
+                    pixelsUpscaled += (long)to.w * to.h;
+                }
+            } else {
+                SDL_RenderCopy(renderer, backBuffer, nullptr, nullptr);
+                pixelsUpscaled += (long)factor * bufW * factor * bufH;
+            }
             SDL_SetTextureScaleMode(upscaled, SDL_ScaleModeLinear);
             picture = upscaled;
+            upscaledNow = true;
         }
     }
+    upscaleHoldsShown = upscaledNow;
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

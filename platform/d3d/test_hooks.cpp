@@ -85,6 +85,7 @@ D3DPRESENT_PARAMETERS D3DTestPresentParameters(IDirect3DDevice8* device) { retur
 int D3DTestResetCount(IDirect3DDevice8* device) { return Dev(device)->resetCount; }
 int D3DTestPresentCount(IDirect3DDevice8* device) { return Dev(device)->presentCount; }
 int D3DTestPicturesShown(IDirect3DDevice8* device) { return Dev(device)->picturesShown; }
+long D3DTestPixelsUpscaled(IDirect3DDevice8* device) { return Dev(device)->pixelsUpscaled; }
 long D3DTestCommandsRun(IDirect3DDevice8* device) { return Dev(device)->commandsRun; }
 bool D3DTestInScene(IDirect3DDevice8* device) { return Dev(device)->inScene; }
 

@@ -5,7 +5,9 @@
 #include "win32_state.h"
 #include "win32_test.h"
 #include "window_bridge.h"
+#include "x11_connection.h"
 
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -18,6 +20,14 @@ std::deque<MSG> queue;
 
 // A terminating signal or the session ending has asked the program to quit.
 bool quitRequested = false;
+
+// SDL's pump reads the X connection several times over even when nothing has
+// come, once a frame. It is left out while nothing can be waiting for it; but
+// SDL turns a terminating signal into SDL_QUIT only inside its pump, so it
+// still runs at least this often.
+constexpr DWORD kLongestPumpGapMs = 100;
+bool pumpedOnce = false;
+DWORD lastPumpTime = 0;
 
 // Key state as of the key messages already taken from the queue.
 bool keyDown[256];
@@ -109,6 +119,27 @@ void Translate(const SDL_Event& event) {
     }
 }
 
+// Whether SDL's pump may find something: on X, whatever the server sent; the
+// dummy driver's pump reads nothing; elsewhere only the pump knows.
+bool PumpMayFindEvents() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "dummy") == 0) return false;
+    SDL_Window* main = PlatformSdlWindow(MainWindowHandle());
+    return !main || !XConnectionQuiet(main);
+}
+
+bool PumpDue() {
+    DWORD now = timeGetTime();
+    if (!pumpedOnce || now - lastPumpTime >= kLongestPumpGapMs) return true;
+    return PumpMayFindEvents();
+}
+
+void Pump() {
+    SDL_PumpEvents();
+    pumpedOnce = true;
+    lastPumpTime = timeGetTime();
+}
+
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
     if (msg.message == WM_QUIT) return true;  // never held back by a filter
     if (window && msg.hwnd != window) return false;
@@ -158,7 +189,7 @@ bool QuitPending() {
 
 void TranslatePendingSdlEvents() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
-    SDL_PumpEvents();
+    if (PumpDue()) Pump();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) Translate(event);
 }
@@ -177,6 +208,7 @@ void ResetQueue() {
     }
     queue.clear();
     quitRequested = false;
+    pumpedOnce = false;
     for (int i = 0; i < 256; ++i) keyDown[i] = keyToggled[i] = false;
     acceleratorTables.clear();
 }

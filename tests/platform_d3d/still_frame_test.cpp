@@ -310,4 +310,48 @@ TEST_F(ScaledPictureTest, AStillFrameIsNotDrawnAgainOnALargerWindowEither) {
     EXPECT_EQ(D3DTestPicturesShown(device), shown + 1);
 }
 
+// Where a frame changes only part of the buffer, only that part is enlarged
+// again; what the window shows is exactly what enlarging the whole gives.
+TEST_F(ScaledPictureTest, APartlyChangedFrameShowsWhatAWholeDrawShows) {
+    struct Change {
+        const char* what;
+        std::function<void(Scene&)> apply;
+        bool onlyPart;  // the same operations, some of them changed: enlarged in part
+    };
+    const Change changes[] = {
+        {"a quad moves", [](Scene& s) { s.quadX = 104; }, true},
+        {"a quad's colour", [](Scene& s) { s.quadColour = 0xFF0080FF; }, true},
+        {"blending", [](Scene& s) { s.blendEnable = TRUE; }, true},
+        {"a sprite moves", [](Scene& s) { s.spriteX = 333; }, true},
+        {"a text", [](Scene& s) { s.text = "Tide 13"; }, true},
+        {"a text's colour", [](Scene& s) { s.textColour = 0xFFFF0000; }, true},
+        {"the viewport", [](Scene& s) { s.leftHalfOnly = true; }, true},
+        {"one draw more", [](Scene& s) { s.extraQuad = true; }, false},
+        {"the clear colour", [](Scene& s) { s.clear = 0xFF102030; }, false},
+    };
+    ShowAt(1920, 1080);
+    const long wholePicture = 1280L * 960L;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        Scene before, after;
+        change.apply(after);
+        Draw(before);
+        long upscaled = D3DTestPixelsUpscaled(device);
+        Draw(after);
+        std::vector<uint32_t> partly = Shown();
+        long enlargedAgain = D3DTestPixelsUpscaled(device) - upscaled;
+        Expose();  // the whole window is drawn again
+        Draw(after);
+        EXPECT_EQ(D3DTestPixelsUpscaled(device) - upscaled - enlargedAgain, wholePicture);
+        ASSERT_EQ(partly.size(), (size_t)1920 * 1080);
+        int wrong = 0;
+        std::vector<uint32_t> whole = Shown();
+        for (size_t i = 0; i < whole.size(); ++i) wrong += partly[i] != whole[i];
+        EXPECT_EQ(wrong, 0);
+        if (change.onlyPart) {
+            EXPECT_LT(enlargedAgain, wholePicture / 4);
+        }
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <string>
 
 namespace {
@@ -349,6 +350,57 @@ TEST_F(Win32MessageLoopTest, KeysWithNoVirtualKeyGiveNoMessage) {
     PushSdlEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AUDIONEXT, SDLK_AUDIONEXT, KMOD_NONE));
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+// SDL's pump is left out while nothing can be waiting for it, yet nothing
+// waits long: what SDL already holds (a key, a window event) is taken at the
+// next look, and a terminating signal, which only the pump turns into a quit
+// event, within a tenth of a second of the clock.
+struct ArrivalCase {
+    const char* what;
+    void (*happen)(HWND window);
+    UINT message;
+    DWORD longestWaitMs;
+};
+
+TEST_F(Win32MessageLoopTest, InputArrivesWhilePumpsAreLeftOut) {
+    const ArrivalCase cases[] = {
+        {"key press", [](HWND) { Win32TestPushKey(VK_SPACE, true); }, WM_KEYDOWN, 0},
+        {"window closed",
+         [](HWND window) {
+             SDL_Event event{};
+             event.type = SDL_WINDOWEVENT;
+             event.window.windowID = SDL_GetWindowID(PlatformSdlWindow(window));
+             event.window.event = SDL_WINDOWEVENT_CLOSE;
+             PushSdlEvent(event);
+         },
+         WM_CLOSE, 0},
+        {"SIGTERM", [](HWND) { std::raise(SIGTERM); }, WM_CLOSE, 100},
+        {"SIGINT", [](HWND) { std::raise(SIGINT); }, WM_CLOSE, 100},
+    };
+    Win32TestUseVirtualClock(true);
+    for (const ArrivalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Win32TestResetAll();
+        Win32TestSetClock(50000);
+        HWND window = MakeWindow(kGameStyle);
+        MSG msg;
+        // Looks at a steady pace, as the frame loop does, before and after.
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+            Win32TestAdvanceClock(16);
+        }
+        c.happen(window);
+        DWORD waited = 0;
+        while (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && waited <= 1000) {
+            Win32TestAdvanceClock(1);
+            ++waited;
+        }
+        EXPECT_LE(waited, c.longestWaitMs);
+        EXPECT_EQ(msg.message, c.message);
+        EXPECT_EQ(msg.hwnd, window);
+    }
+    Win32TestUseVirtualClock(false);
 }
 
 }  // namespace
