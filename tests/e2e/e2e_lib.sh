@@ -42,6 +42,18 @@ e2e_stop_all() {
     done
 }
 
+# Starts openbox with its stock configuration (HOME decides which) and waits
+# until it manages the screen; it is stopped with the games at the end.
+e2e_start_openbox() {
+    openbox --sm-disable >"$OUT_DIR/openbox.log" 2>&1 &
+    GAME_PIDS+=("$!")
+    local deadline=$((SECONDS + 10))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "openbox did not start: $(cat "$OUT_DIR/openbox.log")"
+        sleep 0.1
+    done
+}
+
 e2e_alive() { kill -0 "$1" 2>/dev/null; }
 
 # Prints the ids of the windows of the given process with the exact caption.

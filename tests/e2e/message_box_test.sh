@@ -188,13 +188,7 @@ e2e_wait_exit "$game" 10
 # close (Alt+F4 in openbox's stock bindings) closes the box.
 command -v openbox >/dev/null || e2e_fail "openbox is not installed (tools/setup.sh installs it)"
 export HOME=$LOCK_DIR
-openbox --sm-disable >"$OUT_DIR/openbox.log" 2>&1 &
-GAME_PIDS+=("$!")
-deadline=$((SECONDS + 10))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ $SECONDS -lt $deadline ] || e2e_fail "openbox did not start: $(cat "$OUT_DIR/openbox.log")"
-    sleep 0.1
-done
+e2e_start_openbox
 e2e_start_game wm
 game=$GAME_PID
 main=$(e2e_wait_window "$game" Tidemark 20 "640 480")

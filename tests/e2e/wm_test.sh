@@ -15,15 +15,9 @@ e2e_setup "$@"
 SCREEN_W=1280
 SCREEN_H=720
 
-# openbox with its stock configuration, stopped with the game at the end.
+# openbox with its stock configuration.
 export HOME=$LOCK_DIR
-openbox --sm-disable >"$OUT_DIR/openbox.log" 2>&1 &
-GAME_PIDS+=("$!")
-deadline=$((SECONDS + 10))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ $SECONDS -lt $deadline ] || e2e_fail "openbox did not start: $(cat "$OUT_DIR/openbox.log")"
-    sleep 0.1
-done
+e2e_start_openbox
 e2e_note "openbox running"
 
 # The frame extents "left right top bottom" that the window manager gives.
