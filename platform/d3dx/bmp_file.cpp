@@ -11,14 +11,18 @@ bool BmpHeaderSize(const char* path, int64_t* width, int64_t* height) {
     if (!file) return false;
     size_t got = std::fread(h, 1, sizeof h, file);
     std::fclose(file);
+    return BmpStatedSize(h, got, width, height);
+}
+
+bool BmpStatedSize(const unsigned char* h, size_t size, int64_t* width, int64_t* height) {
     auto le16 = [&](int at) { return (uint32_t)h[at] | (uint32_t)h[at + 1] << 8; };
     auto le32 = [&](int at) { return le16(at) | le16(at + 2) << 16; };
-    if (got >= 22 && le32(14) == 12) {
+    if (size >= 22 && le32(14) == 12) {
         *width = le16(18);
         *height = le16(20);
         return true;
     }
-    if (got < 26) return false;
+    if (size < 26) return false;
     *width = (int32_t)le32(18);
     *height = (int32_t)le32(22);
     return true;

@@ -16,6 +16,8 @@ constexpr int64_t MAX_TEXTURE_SIZE = 4096;
 // header, 32-bit ones after any other (a negative height for top-down rows).
 // False when the file cannot be opened or is too short to hold them.
 bool BmpHeaderSize(const char* path, int64_t* width, int64_t* height);
+// The same, from the first `size` bytes of a file already read.
+bool BmpStatedSize(const unsigned char* bytes, size_t size, int64_t* width, int64_t* height);
 
 // Whether a stated size is one a texture is made for: 1 to MAX_TEXTURE_SIZE
 // wide, and as many rows either way up.

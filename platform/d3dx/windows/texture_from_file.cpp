@@ -37,8 +37,8 @@ bool ReadArgbPixels(LPCSTR path, int* width, int* height, std::vector<uint32_t>*
     if (infoSize < 12 || 14 + infoSize > file.size() || bitsAt < 14 + infoSize ||
         bitsAt >= file.size())
         return false;
-    int64_t w = core ? Le16(file, 18) : (int32_t)Le32(file, 18);
-    int64_t h = core ? (int16_t)Le16(file, 20) : (int32_t)Le32(file, 22);
+    int64_t w = 0, h = 0;
+    if (!d3dx::BmpStatedSize(file.data(), file.size(), &w, &h)) return false;
     uint32_t bitCount = Le16(file, core ? 24 : 28);
     uint32_t compression = core || infoSize < 20 ? BI_RGB : Le32(file, 30);
     if (!d3dx::AcceptedImageSize(w, h)) return false;
@@ -131,10 +131,6 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR srcFile, U
                                      IDirect3DTexture8** texture) {
     if (texture) *texture = nullptr;
     if (!device || !srcFile || !texture) return D3DERR_INVALIDCALL;
-    int64_t statedWidth = 0, statedHeight = 0;
-    if (!d3dx::BmpHeaderSize(srcFile, &statedWidth, &statedHeight) ||
-        !d3dx::AcceptedImageSize(statedWidth, statedHeight))
-        return E_FAIL;
     int imageWidth = 0, imageHeight = 0;
     std::vector<uint32_t> pixels;
     if (!ReadArgbPixels(srcFile, &imageWidth, &imageHeight, &pixels)) return E_FAIL;
