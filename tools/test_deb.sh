@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 # Under Xvfb, as the throw-away user: tools/test_deb.sh --play <user> <output dir>.
 play() {
-    local user=$1 home wid
+    local user=$1 home
     source tests/e2e/e2e_lib.sh
     e2e_enter_xvfb --play "$@"
     OUT_DIR=$2
@@ -46,14 +46,8 @@ play() {
     player 'exec tidemark' >"$OUT_DIR/player.log" 2>&1 &
     GAME_PID=$!
     GAME_PIDS+=("$GAME_PID")
-    wid=$(e2e_wait_window "$GAME_PID" Tidemark 20 "640 480")
-    e2e_screenshot_drawn "$wid" player
-    sleep 0.3
-    e2e_screenshot "$wid" player
     # The title letters come from /usr/lib/tidemark/Images/TMozi.bmp.
-    e2e_expect_lit "title cells" player 185 120 280 80 0.1
-    [ ! -s "$OUT_DIR/player.log" ] || e2e_fail "the game printed: $(cat "$OUT_DIR/player.log")"
-    e2e_quit_with_escape "$GAME_PID" "$wid"
+    e2e_title_then_escape player
     e2e_note "played as $user: title drawn, status 0 after Escape"
 }
 if [ "${1:-}" = --play ]; then

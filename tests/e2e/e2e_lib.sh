@@ -196,6 +196,20 @@ e2e_quit_with_escape() {
         e2e_fail "exit status after Escape: $EXIT_STATUS (expected $E2E_NORMAL_EXIT)"
 }
 
+# For a game started as $GAME_PID with its output in $OUT_DIR/<name>.log:
+# waits for its 640 x 480 window, sees the title's letters drawn from the
+# picture files and nothing printed, and ends it with Escape (status 0).
+e2e_title_then_escape() {
+    local name=$1 wid
+    wid=$(e2e_wait_window "$GAME_PID" Tidemark 20 "640 480")
+    e2e_screenshot_drawn "$wid" "$name"
+    sleep 0.3
+    e2e_screenshot "$wid" "$name"
+    e2e_expect_lit "title cells" "$name" 185 120 280 80 0.1
+    [ ! -s "$OUT_DIR/$name.log" ] || e2e_fail "the game printed: $(cat "$OUT_DIR/$name.log")"
+    e2e_quit_with_escape "$GAME_PID" "$wid"
+}
+
 # e2e_setup <tidemark executable> <output dir>
 e2e_setup() {
     TIDEMARK=$(readlink -f "$1")

@@ -55,12 +55,6 @@ PATH=$prefix/games:$PATH
 (cd / && exec tidemark) >"$OUT_DIR/installed.log" 2>&1 &
 GAME_PID=$!
 GAME_PIDS+=("$GAME_PID")
-wid=$(e2e_wait_window "$GAME_PID" Tidemark 20 "640 480")
-e2e_screenshot_drawn "$wid" installed
-sleep 0.3
-e2e_screenshot "$wid" installed
 # The title letters come from Images/TMozi.bmp beside the installed program.
-e2e_expect_lit "title cells" installed 185 120 280 80 0.1
-[ ! -s "$OUT_DIR/installed.log" ] || e2e_fail "the game printed: $(cat "$OUT_DIR/installed.log")"
-e2e_quit_with_escape "$GAME_PID" "$wid"
+e2e_title_then_escape installed
 e2e_note "passed"
