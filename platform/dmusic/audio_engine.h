@@ -127,10 +127,10 @@ private:
     // Nothing plays and every tail has died: the synthesizer is not run and
     // the device is paused until a piece starts.
     bool paused_ = true;
-    // The device as the keeper has set it. Only the keeper pauses, resumes,
-    // closes and reopens it, each time with `lock_` released, since SDL
-    // waits for a running callback, which takes `lock_`. `device_` is 0 from
-    // the moment the keeper decides to close it.
+    // The device as the keeper has set it. Between Open and Close only the
+    // keeper pauses, resumes, closes and reopens it, each time with `lock_`
+    // released, since SDL waits for a running callback, which takes
+    // `lock_`. `device_` is 0 from the moment the keeper decides to close it.
     bool devicePaused_ = true;
     std::chrono::steady_clock::time_point pausedAt_;
     bool reopenFailed_ = false;  // until the next piece, no new try
