@@ -346,7 +346,7 @@ void AudioEngine::ReopenDevice(std::unique_lock<std::mutex>& guard) {
     guard.lock();
     if (!device) {
         reopenFailed_ = true;
-        std::fprintf(stderr, "audio: the output did not open again (%s); the music is silent\n",
+        std::fprintf(stderr, "tidemark: the sound output did not open again (%s); the music is silent\n",
                      problem.c_str());
         return;
     }
