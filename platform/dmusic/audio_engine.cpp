@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "dmusic_test.h"
+#include "fault_injection.h"
 #include "soundfont_paths.h"
 #include "soundfont_reading.h"
 
@@ -40,10 +41,20 @@ constexpr float SILENT_LEVEL = 1e-6f;
 constexpr int QUIET_FRAMES = OUTPUT_RATE / 10;
 // Faded tails are looked for every 23 ms.
 constexpr int TAIL_SWEEP_FRAMES = 1024;
+// A device paused this long is closed: a piece that follows a stop within
+// a scene change or so finds it still open.
+constexpr std::chrono::milliseconds CLOSE_AFTER{1500};
 
 std::mutex currentLock;
 std::weak_ptr<AudioEngine> currentEngine;
 std::atomic<bool> manualRender{false};
+std::atomic<bool> virtualClock{false};
+std::atomic<int64_t> virtualNanoseconds{0};
+
+std::chrono::steady_clock::time_point Now() {
+    if (!virtualClock) return std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(virtualNanoseconds));
+}
 
 // Errors are shown, but not those of a SoundFont load, which its one
 // warning sums up, nor the noise of readers that cannot open our reader's
@@ -100,29 +111,51 @@ std::shared_ptr<AudioEngine> AudioEngine::Open() {
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     e->audioSubsystem_ = true;
+    // The device opens paused; the first piece starts it.
+    e->device_ = OpenDevice(e.get());
+    if (e->device_ == 0) return nullptr;
+    e->pausedAt_ = Now();
+    try {
+        e->keeper_ = std::thread(&AudioEngine::Keep, e.get());
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    e->open_ = true;
+    std::lock_guard<std::mutex> guard(currentLock);
+    currentEngine = e;
+    return e;
+}
+
+SDL_AudioDeviceID AudioEngine::OpenDevice(AudioEngine* self) {
     SDL_AudioSpec want{};
     want.freq = OUTPUT_RATE;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = DEVICE_FRAMES;
     want.callback = &AudioEngine::Callback;
-    want.userdata = e.get();
+    want.userdata = self;
     SDL_AudioSpec have{};
-    e->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (e->device_ == 0) return nullptr;
-    e->open_ = true;
-    // The device opens paused; the first piece starts it.
-    std::lock_guard<std::mutex> guard(currentLock);
-    currentEngine = e;
-    return e;
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
 AudioEngine::~AudioEngine() { Close(); }
 
 void AudioEngine::Close() {
+    // The keeper ends first, after whatever it is doing to the device.
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopKeeper_ = true;
+    }
+    keeperWake_.notify_all();
+    if (keeper_.joinable()) keeper_.join();
     // Closing the device waits for a running callback and calls it no more.
-    if (device_) SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    SDL_AudioDeviceID device;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        device = device_;
+        device_ = 0;
+    }
+    if (device) SDL_CloseAudioDevice(device);
     if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioSubsystem_ = false;
     // A SoundFont still loading gives up at its next read; the loader is
@@ -229,17 +262,17 @@ std::string AudioEngine::LoadedSoundFont() {
 
 uint64_t AudioEngine::Play(std::shared_ptr<const MidiSong> song, uint64_t segmentId,
                            uint32_t repeats, PlayMode mode) {
-    bool resume;
-    uint64_t id = PlayLocked(std::move(song), segmentId, repeats, mode, resume);
-    if (resume) FollowPause();
+    uint64_t id = PlayLocked(std::move(song), segmentId, repeats, mode);
+    // The keeper resumes or reopens the device.
+    keeperWake_.notify_one();
     return id;
 }
 
 uint64_t AudioEngine::PlayLocked(std::shared_ptr<const MidiSong> song, uint64_t segmentId,
-                                 uint32_t repeats, PlayMode mode, bool& resume) {
+                                 uint32_t repeats, PlayMode mode) {
     std::lock_guard<std::mutex> guard(lock_);
-    resume = false;
     if (!open_) return 0;
+    reopenFailed_ = false;
     Playback p;
     p.id = nextPlaybackId_++;
     p.segmentId = segmentId;
@@ -259,23 +292,75 @@ uint64_t AudioEngine::PlayLocked(std::shared_ptr<const MidiSong> song, uint64_t 
     }
     uint64_t id = p.id;
     Begin(std::move(p));
-    resume = paused_;
     paused_ = false;
     return id;
 }
 
-// Pauses or resumes the device as `paused_` says now. Under the device's
-// lock, which its callback holds while it renders, so that of two calls
-// racing the last one sets the device as the flag last said.
-void AudioEngine::FollowPause() {
-    SDL_LockAudioDevice(device_);
-    bool paused;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        paused = paused_;
+// The keeper thread: sets the device as `paused_` says, closes it once it
+// has been paused for CLOSE_AFTER and opens it again when a piece starts.
+// It alone calls SDL on the open device, one step at a time, so no two calls
+// race; each step is decided under `lock_` and done without it.
+void AudioEngine::Keep() {
+    std::unique_lock<std::mutex> guard(lock_);
+    while (!stopKeeper_) {
+        if (!device_ && !paused_ && !reopenFailed_) {
+            ReopenDevice(guard);
+            continue;
+        }
+        if (device_ && devicePaused_ != paused_) {
+            SDL_AudioDeviceID device = device_;
+            bool pause = devicePaused_ = paused_;
+            guard.unlock();
+            SDL_PauseAudioDevice(device, pause ? 1 : 0);
+            guard.lock();
+            continue;
+        }
+        std::chrono::steady_clock::time_point closeAt = pausedAt_ + CLOSE_AFTER;
+        if (device_ && paused_ && Now() >= closeAt) {
+            // Paused, the device calls back no more; a piece that starts
+            // now waits at its beginning for the device opened again.
+            SDL_AudioDeviceID device = device_;
+            device_ = 0;
+            devicePaused_ = true;  // as a device opens
+            guard.unlock();
+            SDL_CloseAudioDevice(device);
+            guard.lock();
+            continue;
+        }
+        keeperSettled_ = keeperCalls_;
+        keeperSettledChanged_.notify_all();
+        if (device_ && paused_ && !virtualClock)
+            keeperWake_.wait_until(guard, closeAt);
+        else
+            keeperWake_.wait(guard);
     }
-    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
-    SDL_UnlockAudioDevice(device_);
+}
+
+// A device that will not open leaves the music silent until the next piece
+// tries again.
+void AudioEngine::ReopenDevice(std::unique_lock<std::mutex>& guard) {
+    guard.unlock();
+    bool injected = InjectedFailure(DMUSIC_TEST_REOPEN_DEVICE);
+    SDL_AudioDeviceID device = injected ? 0 : OpenDevice(this);
+    std::string problem = injected ? "a test's failure" : device ? "" : SDL_GetError();
+    guard.lock();
+    if (!device) {
+        reopenFailed_ = true;
+        std::fprintf(stderr, "tidemark: the sound output did not open again (%s); the music is silent\n",
+                     problem.c_str());
+        return;
+    }
+    device_ = device;
+    devicePaused_ = true;
+}
+
+void AudioEngine::SettleKeeper() {
+    std::unique_lock<std::mutex> guard(lock_);
+    uint64_t call = ++keeperCalls_;
+    keeperWake_.notify_one();
+    keeperSettledChanged_.wait_for(guard, std::chrono::seconds(30), [&] {
+        return keeperSettled_ >= call || stopKeeper_;
+    });
 }
 
 // Gives the piece its channel block and starts it (once the instruments are
@@ -390,8 +475,15 @@ int AudioEngine::ActiveVoices() {
     return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0;
 }
 
-bool AudioEngine::DevicePaused() {
-    return device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED;
+bool AudioEngine::RendersNothing() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return paused_ || !device_;
+}
+
+SDL_AudioStatus AudioEngine::DeviceStatus() {
+    // Under the lock the keeper closes no device.
+    std::lock_guard<std::mutex> guard(lock_);
+    return device_ ? SDL_GetAudioDeviceStatus(device_) : SDL_AUDIO_STOPPED;
 }
 
 void AudioEngine::Render(float* out, int frames) {
@@ -400,20 +492,25 @@ void AudioEngine::Render(float* out, int frames) {
         int n = std::min(frames, RENDER_BLOCK);
         {
             std::lock_guard<std::mutex> guard(lock_);
+            bool wasPaused = paused_;
             // Without instruments yet, the pieces wait at their beginnings;
             // paused, the device plays silence and asks for nothing.
             if (synth_ && !paused_) {
                 RenderLocked(out, n);
-                pause = paused_;
             } else {
                 std::memset(out, 0, sizeof(float) * 2 * n);
-                if (!synth_ && !paused_ && playing_.empty()) pause = paused_ = true;
+                if (!synth_ && !paused_ && playing_.empty()) paused_ = true;
+            }
+            if (paused_ && !wasPaused) {
+                pausedAt_ = Now();
+                pause = true;
             }
         }
         out += 2 * n;
         frames -= n;
     }
-    if (pause) FollowPause();
+    // The keeper pauses the device.
+    if (pause) keeperWake_.notify_one();
 }
 
 // Renders up to each next event of every piece, so that each event sounds
@@ -515,7 +612,24 @@ bool DmusicTestWaitForSoundFont(double seconds) {
 
 bool DmusicTestOutputPaused() {
     std::shared_ptr<dmusic::AudioEngine> e = dmusic::AudioEngine::Current();
-    return e && e->DevicePaused();
+    return e && e->RendersNothing();
+}
+
+DmusicTestDevice DmusicTestDeviceState() {
+    std::shared_ptr<dmusic::AudioEngine> e = dmusic::AudioEngine::Current();
+    switch (e ? e->DeviceStatus() : SDL_AUDIO_STOPPED) {
+        case SDL_AUDIO_PLAYING: return DMUSIC_TEST_DEVICE_PLAYING;
+        case SDL_AUDIO_PAUSED: return DMUSIC_TEST_DEVICE_PAUSED;
+        default: return DMUSIC_TEST_DEVICE_CLOSED;
+    }
+}
+
+void DmusicTestSetVirtualClock(bool on) { dmusic::virtualClock = on; }
+
+void DmusicTestAdvanceClock(double seconds) {
+    dmusic::virtualNanoseconds += static_cast<int64_t>(seconds * 1e9);
+    std::shared_ptr<dmusic::AudioEngine> e = dmusic::AudioEngine::Current();
+    if (e) e->SettleKeeper();
 }
 
 int DmusicTestActiveVoices() {

@@ -6,7 +6,10 @@
 // since that takes a good part of a second; until the synthesizer has it,
 // the output is silent and the pieces wait at their beginnings.
 // Once nothing plays and the synthesizer's sound has died away, the device
-// is paused and nothing is rendered until the next piece starts.
+// is paused and nothing is rendered until the next piece starts. A device
+// left paused for long is closed, so that SDL's audio thread ends too; the
+// next piece opens it again. A keeper thread of the engine's own does all
+// of that, so that neither the game's thread nor the callback waits for it.
 #pragma once
 
 #include "faded_tails.h"
@@ -16,6 +19,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -71,7 +75,13 @@ public:
     void Render(float* out, int frames);
     PlaybackCounts Counts(uint64_t segmentId);
     int ActiveVoices();
-    bool DevicePaused();
+    // Nothing is rendered: paused, or the device closed.
+    bool RendersNothing();
+    // SDL_AUDIO_STOPPED while the device is closed.
+    SDL_AudioStatus DeviceStatus();
+    // Lets the keeper look at the clock again; returns once it has done
+    // what was due (test hooks).
+    void SettleKeeper();
 
     // The engine whose output is open, if any (for the test hooks).
     static std::shared_ptr<AudioEngine> Current();
@@ -79,11 +89,13 @@ public:
 private:
     AudioEngine() = default;
     static void Callback(void* self, Uint8* stream, int length);
+    static SDL_AudioDeviceID OpenDevice(AudioEngine* self);
     uint64_t PlayLocked(std::shared_ptr<const MidiSong> song, uint64_t segmentId,
-                        uint32_t repeats, PlayMode mode, bool& resume);
+                        uint32_t repeats, PlayMode mode);
     void RenderLocked(float* out, int frames);
     void FollowSilence(const float* out, int frames);
-    void FollowPause();
+    void Keep();
+    void ReopenDevice(std::unique_lock<std::mutex>& guard);
     void Begin(Playback&& p);
     void Finish(size_t index);
     void FadeOut();
@@ -115,6 +127,19 @@ private:
     // Nothing plays and every tail has died: the synthesizer is not run and
     // the device is paused until a piece starts.
     bool paused_ = true;
+    // The device as the keeper has set it. Between Open and Close only the
+    // keeper pauses, resumes, closes and reopens it, each time with `lock_`
+    // released, since SDL waits for a running callback, which takes
+    // `lock_`. `device_` is 0 from the moment the keeper decides to close it.
+    bool devicePaused_ = true;
+    std::chrono::steady_clock::time_point pausedAt_;
+    bool reopenFailed_ = false;  // until the next piece, no new try
+    std::thread keeper_;
+    std::condition_variable keeperWake_;
+    bool stopKeeper_ = false;
+    uint64_t keeperCalls_ = 0;    // SettleKeeper's calls so far
+    uint64_t keeperSettled_ = 0;  // the last of them the keeper has answered
+    std::condition_variable keeperSettledChanged_;
     int quietFrames_ = 0;   // frames the output has been silent with nothing playing
     int64_t synthesized_ = 0;  // frames the synthesizer has rendered
     int64_t nextTailSweep_ = 0;

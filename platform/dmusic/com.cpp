@@ -45,7 +45,8 @@ int DmusicTestComDepth() { return comDepth; }
 namespace dmusic {
 
 namespace {
-bool failing[DMUSIC_TEST_STEP_COUNT];
+// Read on the output's own threads too.
+std::atomic<bool> failing[DMUSIC_TEST_STEP_COUNT];
 }
 
 bool InjectedFailure(DmusicTestStep step) { return failing[step]; }
@@ -62,7 +63,7 @@ void DmusicTestFail(DmusicTestStep step, bool fail) {
 }
 
 void DmusicTestClearFailures() {
-    for (bool& f : dmusic::failing) f = false;
+    for (std::atomic<bool>& f : dmusic::failing) f = false;
 }
 
 DmusicTestLiveObjects DmusicTestLive() {

@@ -21,6 +21,7 @@ enum DmusicTestStep {
     DMUSIC_TEST_SET_PARAM,
     DMUSIC_TEST_DOWNLOAD,
     DMUSIC_TEST_PLAY_SEGMENT,
+    DMUSIC_TEST_REOPEN_DEVICE,       // the audio device opened again after a long silence
     DMUSIC_TEST_STEP_COUNT
 };
 void DmusicTestFail(DmusicTestStep step, bool fail);
@@ -66,10 +67,20 @@ void DmusicTestSetManualRender(bool manual);
 // (silence while the output is paused). Empty when no output is open.
 std::vector<float> DmusicTestRender(int frames);
 bool DmusicTestOutputOpen();
-// The audio device is paused: nothing plays and the synthesizer's sound,
-// reverb included, has died away, so the device plays silence and asks for
-// none; the next piece resumes it.
+// The output renders nothing: nothing plays and the synthesizer's sound,
+// reverb included, has died away, so the device is paused (or closed) and
+// asks for none; the next piece resumes it.
 bool DmusicTestOutputPaused();
+// What the open output's audio device is doing now, as SDL tells it.
+enum DmusicTestDevice { DMUSIC_TEST_DEVICE_CLOSED, DMUSIC_TEST_DEVICE_PAUSED,
+                        DMUSIC_TEST_DEVICE_PLAYING };
+DmusicTestDevice DmusicTestDeviceState();
+// While on, the output's keeper, which pauses, closes and reopens the audio
+// device, goes by a clock that only DmusicTestAdvanceClock moves.
+void DmusicTestSetVirtualClock(bool on);
+// Moves that clock on and waits until the keeper has done what is due by
+// then (0 seconds: what is due now, such as the device opened for a piece).
+void DmusicTestAdvanceClock(double seconds);
 // Voices the synthesizer is sounding now.
 int DmusicTestActiveVoices();
 // Released voices that have faded far below hearing are ended early; off,

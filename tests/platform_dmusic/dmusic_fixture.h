@@ -23,6 +23,8 @@ protected:
     void SetUp() override {
         DmusicTestClearFailures();
         DmusicTestSetManualRender(true);
+        // The device stays as it is until a test moves the keeper's clock.
+        DmusicTestSetVirtualClock(true);
         DmusicTestHoldSoundFontReading(false);
         DmusicTestSetTailCut(true);
         dir = std::filesystem::temp_directory_path() /
@@ -52,6 +54,7 @@ protected:
         CoUninitialize();
         DmusicTestHoldSoundFontReading(false);
         DmusicTestSetManualRender(false);
+        DmusicTestSetVirtualClock(false);
         DmusicTestClearFailures();
         DmusicTestUseDefaultSoundFontPaths();
         std::filesystem::remove_all(dir);
@@ -120,6 +123,18 @@ protected:
         float peak = 0;
         for (size_t i = a; i < b && i < audio.size(); ++i) peak = std::max(peak, std::fabs(audio[i]));
         return peak;
+    }
+
+    // The loudness (root mean square) of every tenth of a second.
+    static std::vector<double> Loudness(const std::vector<float>& audio) {
+        const size_t window = 2 * static_cast<size_t>(0.1 * 44100);
+        std::vector<double> loudness;
+        for (size_t a = 0; a + window <= audio.size(); a += window) {
+            double sum = 0;
+            for (size_t i = a; i < a + window; ++i) sum += double(audio[i]) * audio[i];
+            loudness.push_back(std::sqrt(sum / window));
+        }
+        return loudness;
     }
 
     // The first frame louder than the threshold, or -1.

@@ -39,18 +39,6 @@ std::vector<uint8_t> RingingHarp() {
 // the notes' own sound and whatever still rings from earlier.
 constexpr int DRY_FRAMES = 44100 / 20;
 
-// The loudness (root mean square) of every tenth of a second.
-std::vector<double> Loudness(const std::vector<float>& audio) {
-    const size_t window = 2 * static_cast<size_t>(CHUNK_SECONDS * 44100);
-    std::vector<double> loudness;
-    for (size_t a = 0; a + window <= audio.size(); a += window) {
-        double sum = 0;
-        for (size_t i = a; i < a + window; ++i) sum += double(audio[i]) * audio[i];
-        loudness.push_back(std::sqrt(sum / window));
-    }
-    return loudness;
-}
-
 // How far two takes of the same length lie apart.
 struct Difference {
     float loudest = 0;            // the first take's loudest sample
