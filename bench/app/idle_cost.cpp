@@ -7,7 +7,10 @@
 // music, on a still placement board and on a battle board whose shots ripple,
 // the peak resident memory (VmHWM) of the whole run, and, windowed, the time
 // from exec to the first title picture shown in the X window (read back from
-// the X server with XGetImage, not from anything the program says).
+// the X server with XGetImage, not from anything the program says). Beside
+// each scene it prints what a thread that only wakes 60 times a second costs
+// over the same period: the least a frame loop paced to the display can cost
+// on the machine.
 //
 //   idle_cost [seconds per scene, default 10] [program...; default the built game]
 //
@@ -225,20 +228,47 @@ struct Keys {
 
 struct Cost {
     double game = 0, audio = 0, others = 0;
+    double wakeFloor = 0;  // a thread of ours that only wakes once per 60 Hz frame
     std::string otherNames;
 };
+
+// CPU seconds this thread has run, from the scheduler's own count.
+double ThisThreadSeconds() {
+    std::ifstream stat("/proc/thread-self/schedstat");
+    unsigned long long ns = 0;
+    stat >> ns;
+    return (double)ns / 1e9;
+}
+
+// What waking alone costs on this machine: a thread that sleeps to each next
+// 60 Hz deadline and does nothing else, as a still game's frame loop must at
+// the least. Its share of a core over `seconds`.
+double SixtyHertzSleeper(double seconds) {
+    auto start = Clock::now();
+    double began = ThisThreadSeconds();
+    auto due = start;
+    while (SecondsSince(start) < seconds) {
+        due += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(due);
+    }
+    return 100.0 * (ThisThreadSeconds() - began) / SecondsSince(start);
+}
 
 // CPU in % of a core over the period, while `during` runs (it may type keys).
 template <class During>
 Cost MeasureCpu(pid_t pid, double seconds, During during) {
     auto before = Threads(pid);
     auto start = Clock::now();
+    double wakeFloor = 0;
+    std::thread sleeper([&] { wakeFloor = SixtyHertzSleeper(seconds); });
     during(start);
     double left = seconds - SecondsSince(start);
     if (left > 0) Pause(left);
     auto after = Threads(pid);
     double wall = SecondsSince(start);
+    sleeper.join();
     Cost cost;
+    cost.wakeFloor = wakeFloor;
     std::map<std::string, double> others;
     for (auto& [tid, t] : after) {
         double used = t.seconds - (before.count(tid) ? before[tid].seconds : 0.0);
@@ -260,8 +290,10 @@ Cost MeasureCpu(pid_t pid, double seconds, During during) {
 }
 
 void PrintCost(const char* mode, const char* scene, const Cost& c) {
-    std::printf("%-10s %-22s game %6.2f%%  audio %6.2f%%  others %6.2f%%  (%s)\n", mode, scene,
-                c.game, c.audio, c.others, c.otherNames.empty() ? "-" : c.otherNames.c_str());
+    std::printf("%-10s %-22s game %6.2f%%  audio %6.2f%%  others %6.2f%%  (%s)  "
+                "60 Hz sleep loop %.2f%%\n",
+                mode, scene, c.game, c.audio, c.others,
+                c.otherNames.empty() ? "-" : c.otherNames.c_str(), c.wakeFloor);
 }
 
 // Seconds from the start to the first title picture in the window (the
