@@ -203,7 +203,7 @@ TEST_F(ClosedDevice, ADeviceThatWillNotOpenAgainLeavesTheMusicSilentUntilTheNext
     EXPECT_EQ(DmusicTestDeviceState(), DMUSIC_TEST_DEVICE_CLOSED);
     EXPECT_TRUE(DmusicTestOutputPaused());
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_THAT(said, ::testing::HasSubstr("audio"));
+    EXPECT_THAT(said, ::testing::HasSubstr("sound output did not open again"));
 
     DmusicTestFail(DMUSIC_TEST_REOPEN_DEVICE, false);
     PlayPiece();
