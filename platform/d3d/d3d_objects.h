@@ -4,6 +4,8 @@
 
 #include <d3dx8.h>
 
+#include "sharp_scaler.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -212,7 +214,7 @@ public:
     int resetCount = 0;
     int picturesShown = 0;       // presents that drew and showed a picture
     long commandsRun = 0;        // drawing operations run on the renderer
-    long pixelsUpscaled = 0;     // written to the whole-multiple picture
+    long pixelsUpscaled = 0;     // scaled again for a window of no whole multiple
 
     std::array<DWORD, STATE_COUNT> renderStates{};
     std::array<std::array<DWORD, STAGE_STATE_COUNT>, STAGE_COUNT> stageStates{};
@@ -246,6 +248,10 @@ private:
     bool SameCommand(const DrawCommand& a, const DrawCommand& b) const;  // a of frame, b of shown
     SDL_Rect Cover(const DrawCommand& c, const std::vector<SDL_Vertex>& vertices) const;
     void ShowBackBuffer(const SDL_Rect* changed);
+    void ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, const SDL_Rect& dest,
+                             bool whole);
+    bool MakeFittedTexture(const SDL_Rect& dest);
+    void PushToWindow(const SDL_Rect& area, bool wholeWindow);
     SDL_Rect ClipNow(bool* clipped) const;
 
     std::vector<Texture*> textures;
@@ -273,6 +279,16 @@ private:
     // the window's is no multiple: filtered from there to the window.
     SDL_Texture* upscaled = nullptr;
     bool upscaleHoldsShown = false;  // `upscaled` is the picture on screen, enlarged
+    // With SDL's software renderer the window's surface keeps the picture
+    // between frames; the fitted picture, when no whole multiple, is kept
+    // with the buffer's pixels it was scaled from, and only what changed is
+    // scaled, copied and pushed again.
+    SharpScaler sharp;
+    SDL_Texture* fitted = nullptr;
+    std::vector<uint32_t> scaledFrom;
+    bool windowHoldsShown = false;  // drawn on the window's present size and place
+    SDL_Rect shownPlace{};          // of the picture, on a window of shownWindow
+    SDL_Point shownWindow{};
 
     // Full screen made by hand (no window manager): the window's place before.
     bool coversDisplay = false;

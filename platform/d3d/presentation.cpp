@@ -103,6 +103,11 @@ void Device::ShowBackBuffer(const SDL_Rect* changed) {
     SDL_Rect dest = FittedPicture(outW, outH, bufW, bufH);
     int factor = std::min(dest.w / bufW, dest.h / bufH);
     bool whole = dest.w == factor * bufW && dest.h == factor * bufH;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        ShowDrawnInSoftware(changed, outW, outH, dest, whole);
+        return;
+    }
     SDL_Texture* picture = backBuffer;
     bool upscaledNow = false;
     if (!whole && factor >= 1) {

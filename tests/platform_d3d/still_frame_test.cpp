@@ -330,7 +330,7 @@ TEST_F(ScaledPictureTest, APartlyChangedFrameShowsWhatAWholeDrawShows) {
         {"the clear colour", [](Scene& s) { s.clear = 0xFF102030; }, false},
     };
     ShowAt(1920, 1080);
-    const long wholePicture = 1280L * 960L;
+    const long wholePicture = 1440L * 1080L;
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         Scene before, after;
