@@ -214,7 +214,7 @@ public:
     int resetCount = 0;
     int picturesShown = 0;       // presents that drew and showed a picture
     long commandsRun = 0;        // drawing operations run on the renderer
-    long pixelsUpscaled = 0;     // scaled again for a window of no whole multiple
+    long pixelsUpscaled = 0;     // of the picture on the window, scaled again
 
     std::array<DWORD, STATE_COUNT> renderStates{};
     std::array<std::array<DWORD, STAGE_STATE_COUNT>, STAGE_COUNT> stageStates{};

@@ -42,6 +42,7 @@ void Device::ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, co
                             area.h * factor};
         SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
         if (!SDL_RectEmpty(&area)) SDL_RenderCopy(renderer, backBuffer, &area, &onWindow);
+        pixelsUpscaled += (long)onWindow.w * onWindow.h;
     } else {
         bool refitted = sharp.Fit(bufW, bufH, dest.w, dest.h);
         if (MakeFittedTexture(dest) || refitted || scaledFrom.size() != (size_t)bufW * bufH) {
