@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -281,6 +283,67 @@ TEST_F(ScaledPictureTest, EveryLineKeepsItsBrightnessWhereverItFallsOnAFullHdDis
             sum += (double)(p & 0xFF) / 255.0;
         }
         EXPECT_NEAR(sum, 2.25, 2.25 * 0.04) << (line.column ? "column " : "row ") << line.at;
+    }
+}
+
+// The picture on a window of no whole multiple is the buffer enlarged by
+// nearest to the largest whole multiple that fits, filtered linearly (at
+// pixel centres) to the rest, centred on black.
+TEST_F(ScaledPictureTest, ANonWholeSizeIsTheWholeMultipleFilteredLinearly) {
+    struct Display {
+        int w, h;
+        int factor;
+        SDL_Rect picture;
+    };
+    const Display displays[] = {{1920, 1080, 2, {240, 0, 1440, 1080}},
+                                {800, 600, 1, {0, 0, 800, 600}},
+                                {1000, 1000, 1, {0, 125, 1000, 750}}};
+    for (const Display& d : displays) {
+        SCOPED_TRACE(std::to_string(d.w) + " x " + std::to_string(d.h));
+        ShowAt(d.w, d.h);
+        Scene scene;
+        scene.blendEnable = TRUE;
+        Draw(scene);
+        int bw = 0, bh = 0;
+        std::vector<uint32_t> back = D3DTestBackBuffer(device, &bw, &bh);
+        int sw = 0, sh = 0;
+        std::vector<uint32_t> shown = D3DTestShownPicture(device, &sw, &sh);
+        ASSERT_EQ(sw, d.w);
+        ASSERT_EQ(sh, d.h);
+        // Where a picture pixel's centre falls in the whole-multiple picture.
+        auto locate = [&](int at, int texels, int size, int* first, int* second, double* part) {
+            int enlarged = texels * d.factor;
+            double u = std::clamp((at + 0.5) * enlarged / size - 0.5, 0.0, enlarged - 1.0);
+            int i = (int)u;
+            *part = u - i;
+            *first = i / d.factor;
+            *second = std::min(i + 1, enlarged - 1) / d.factor;
+        };
+        int wrong = 0;
+        for (int y = 0; y < sh; ++y) {
+            for (int x = 0; x < sw; ++x) {
+                uint32_t got = shown[(size_t)y * sw + x];
+                SDL_Point p{x, y};
+                if (!SDL_PointInRect(&p, &d.picture)) {
+                    wrong += (got & 0xFFFFFF) != 0;
+                    continue;
+                }
+                int x0, x1, y0, y1;
+                double fx, fy;
+                locate(x - d.picture.x, bw, d.picture.w, &x0, &x1, &fx);
+                locate(y - d.picture.y, bh, d.picture.h, &y0, &y1, &fy);
+                for (int shift : {0, 8, 16}) {
+                    auto at = [&](int tx, int ty) {
+                        return (double)((back[(size_t)ty * bw + tx] >> shift) & 0xFF);
+                    };
+                    double top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
+                    double bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
+                    double want = top * (1 - fy) + bottom * fy;
+                    wrong += std::abs((double)((got >> shift) & 0xFF) - want) > 2.0;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
