@@ -98,8 +98,15 @@ bool Device::MakeFittedTexture(const SDL_Rect& dest) {
     return true;
 }
 
+// The renderer's present pushes the whole window surface to the display;
+// a picture changed in part pushes only that part of the same surface. Once
+// the surface is no longer valid (the window resized), the whole is.
 void Device::PushToWindow(const SDL_Rect& area, bool wholeWindow) {
-    if (!wholeWindow && SDL_RectEmpty(&area)) return;
+    if (!wholeWindow) {
+        if (SDL_RectEmpty(&area)) return;
+        SDL_RenderFlush(renderer);
+        if (SDL_UpdateWindowSurfaceRects(window, &area, 1) == 0) return;
+    }
     SDL_RenderPresent(renderer);
 }
 
