@@ -65,14 +65,16 @@ bool Device::SameCommand(const DrawCommand& a, const DrawCommand& b) const {
 
 // Where the frame, drawn from a cleared buffer as the one on screen was, can
 // differ from it: the pixels of the operations that differ, those of the
-// frame and those they replace. False when it cannot be told.
+// frame and those they replace (an operation one frame has past the other's
+// end differs too). False when it cannot be told.
 bool Device::ChangedArea(SDL_Rect* area) const {
-    if (!shownValid || frameTainted || !FrameStartsCleared() || frame.size() != shown.size())
-        return false;
+    if (!shownValid || frameTainted || !FrameStartsCleared()) return false;
     SDL_Rect changed{};
-    for (size_t i = 0; i < frame.size(); ++i) {
-        if (SameCommand(frame[i], shown[i])) continue;
-        changed = Unite(changed, Unite(Cover(frame[i], frameVertices), Cover(shown[i], shownVertices)));
+    for (size_t i = 0; i < std::max(frame.size(), shown.size()); ++i) {
+        if (i >= frame.size()) changed = Unite(changed, Cover(shown[i], shownVertices));
+        else if (i >= shown.size()) changed = Unite(changed, Cover(frame[i], frameVertices));
+        else if (!SameCommand(frame[i], shown[i]))
+            changed = Unite(changed, Unite(Cover(frame[i], frameVertices), Cover(shown[i], shownVertices)));
     }
     *area = changed;
     return true;

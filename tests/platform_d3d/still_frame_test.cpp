@@ -41,6 +41,7 @@ struct Scene {
     // Marks on the buffer's edges and in its last corner.
     D3DCOLOR leftEdge = 0xFF406080, rightEdge = 0xFF804060, topEdge = 0xFF608040,
              lastCorner = 0xFFC0C0C0;
+    bool prompt = false;  // one draw more, after all the others
 };
 
 class StillFrameTest : public D3DTest {
@@ -113,6 +114,7 @@ protected:
         Quad(0, 440, 640, 8, 0xFF00FFFF);  // clipped by the viewport
         view.Width = 640;
         device->SetViewport(&view);
+        if (s.prompt) Quad(280, 420, 80, 12, 0xFFFFFF80);
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
@@ -192,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"TextChanged", [](StillFrameTest&, Scene& s) { s.text = "Tide 13"; }},
         Change{"TextColour", [](StillFrameTest&, Scene& s) { s.textColour = 0xFFFFFF00; }},
         Change{"OneDrawMore", [](StillFrameTest&, Scene& s) { s.extraQuad = true; }},
+        Change{"OneDrawMoreAtTheEnd", [](StillFrameTest&, Scene& s) { s.prompt = true; }},
         Change{"Viewport", [](StillFrameTest&, Scene& s) { s.leftHalfOnly = true; }},
         Change{"TextureReloaded",
                [](StillFrameTest& t, Scene&) {
@@ -407,6 +410,9 @@ TEST_F(ScaledPictureTest, APartlyChangedFrameShowsWhatAWholeDrawShows) {
           [](Scene& s) { s.lastCorner = 0xFF00FF00; }, [](Scene& s) { s.leftEdge = 0xFF000000; },
           [](Scene& s) { s.text = "Tide 14"; }, [](Scene& s) { s.spriteX = 290; }},
          true},
+        {"a last draw shown", {[](Scene& s) { s.prompt = true; }}, true},
+        {"a last draw shown and hidden",
+         {[](Scene& s) { s.prompt = true; }, [](Scene& s) { s.prompt = false; }}, true},
         {"the whole frame, its clear colour", {[](Scene& s) { s.clear = 0xFF102030; }}, false},
         {"one draw more", {[](Scene& s) { s.extraQuad = true; }}, false},
     };
