@@ -10,15 +10,19 @@ namespace {
 
 constexpr int WEIGHT_ONE = 256;
 
-// Red and blue, then alpha and green, mixed in one multiply each.
-uint32_t Mix(uint32_t a, uint32_t b, int weight) {
-    uint32_t keep = (uint32_t)(WEIGHT_ONE - weight), take = (uint32_t)weight;
-    uint32_t rb = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * take + 0x00800080u) >> 8) &
-                  0x00FF00FFu;
-    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * take +
-                   0x00800080u) &
-                  0xFF00FF00u;
-    return rb | ag;
+// Two rows mixed channel by channel, in the vectoriser's 16-bit lanes: by
+// one weight, or by a weight for each channel.
+void MixRows(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t bytes, int weight) {
+    uint16_t keep = (uint16_t)(WEIGHT_ONE - weight), take = (uint16_t)weight;
+    for (size_t i = 0; i < bytes; ++i)
+        out[i] = (uint8_t)((uint16_t)(a[i] * keep + b[i] * take + 0x80) >> 8);
+}
+
+void MixRows(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t bytes, const uint8_t* weights) {
+    for (size_t i = 0; i < bytes; ++i) {
+        uint16_t take = weights[i], keep = (uint16_t)(WEIGHT_ONE - take);
+        out[i] = (uint8_t)((uint16_t)(a[i] * keep + b[i] * take + 0x80) >> 8);
+    }
 }
 
 }  // namespace
@@ -42,7 +46,8 @@ std::vector<SharpScaler::Tap> SharpScaler::Taps(int texels, int pictureSize) {
         if (left >= enlarged - 1) left = enlarged - 1, fraction = 0;
         int texel = (int)(left / factor);
         int next = (int)((left + 1) / factor);
-        taps[(size_t)i] = Tap{texel, next == texel ? 0 : fraction};
+        int weight = next == texel ? 0 : fraction;
+        taps[(size_t)i] = Tap{texel, weight ? next : texel, weight};
     }
     return taps;
 }
@@ -63,8 +68,7 @@ void SharpScaler::Span(const std::vector<Tap>& taps, int first, int last, int ch
     *from = last, *to = first;
     for (int i = first; i < last; ++i) {
         const Tap& t = taps[(size_t)i];
-        int lastUsed = t.weight ? t.texel + 1 : t.texel;
-        if (lastUsed < changedFirst || t.texel >= changedEnd) continue;
+        if (t.next < changedFirst || t.texel >= changedEnd) continue;
         *from = std::min(*from, i);
         *to = i + 1;
     }
@@ -82,18 +86,23 @@ SDL_Rect SharpScaler::Reach(const SDL_Rect& changed) const {
 void SharpScaler::Scale(const uint32_t* buffer, const SDL_Rect& area, void* out, int pitch) {
     if (area.w <= 0 || area.h <= 0) return;
     int firstRow = rows[(size_t)area.y].texel;
-    const Tap& lastTap = rows[(size_t)(area.y + area.h - 1)];
-    int lastRow = lastTap.texel + (lastTap.weight ? 1 : 0);
+    int lastRow = rows[(size_t)(area.y + area.h - 1)].next;
     size_t width = (size_t)area.w;
     filtered.resize((size_t)(lastRow - firstRow + 1) * width);
+    lefts.resize(width), rights.resize(width), weights.resize(width * 4);
+    for (size_t x = 0; x < width; ++x)
+        std::memset(&weights[x * 4], columns[(size_t)area.x + x].weight, 4);
     for (int r = firstRow; r <= lastRow; ++r) {
         const uint32_t* source = buffer + (size_t)r * bufferW;
-        uint32_t* across = filtered.data() + (size_t)(r - firstRow) * width;
-        for (int x = 0; x < area.w; ++x) {
-            const Tap& t = columns[(size_t)(area.x + x)];
-            uint32_t a = source[t.texel];
-            across[x] = t.weight ? Mix(a, source[t.texel + 1], t.weight) : a;
+        for (size_t x = 0; x < width; ++x) {
+            const Tap& t = columns[(size_t)area.x + x];
+            lefts[x] = source[t.texel];
+            rights[x] = source[t.next];
         }
+        uint32_t* across = filtered.data() + (size_t)(r - firstRow) * width;
+        MixRows(reinterpret_cast<const uint8_t*>(lefts.data()),
+                reinterpret_cast<const uint8_t*>(rights.data()),
+                reinterpret_cast<uint8_t*>(across), width * 4, weights.data());
     }
     for (int y = 0; y < area.h; ++y) {
         const Tap& t = rows[(size_t)(area.y + y)];
@@ -103,8 +112,9 @@ void SharpScaler::Scale(const uint32_t* buffer, const SDL_Rect& area, void* out,
             std::memcpy(row, top, width * sizeof *row);
             continue;
         }
-        const uint32_t* bottom = top + width;
-        for (size_t x = 0; x < width; ++x) row[x] = Mix(top[x], bottom[x], t.weight);
+        const uint32_t* bottom = filtered.data() + (size_t)(t.next - firstRow) * width;
+        MixRows(reinterpret_cast<const uint8_t*>(top), reinterpret_cast<const uint8_t*>(bottom),
+                reinterpret_cast<uint8_t*>(row), width * sizeof *row, t.weight);
     }
 }
 

@@ -23,10 +23,11 @@ public:
     void Scale(const uint32_t* buffer, const SDL_Rect& area, void* out, int pitch);
 
 private:
-    // The texel a picture column (or row) starts from and the weight, in
-    // 256ths, of the texel after it.
+    // The two texels a picture column (or row) mixes (the same one twice
+    // inside a texel's block) and the weight of the second, in 256ths.
     struct Tap {
         int texel;
+        int next;
         int weight;
     };
     static std::vector<Tap> Taps(int texels, int pictureSize);
@@ -36,6 +37,8 @@ private:
     int bufferW = 0, bufferH = 0, pictureW = 0, pictureH = 0;
     std::vector<Tap> columns, rows;
     std::vector<uint32_t> filtered;  // buffer rows filtered across, for the area's columns
+    std::vector<uint32_t> lefts, rights;  // one buffer row's texels for those columns
+    std::vector<uint8_t> weights;         // theirs, for each channel
 };
 
 }  // namespace d3d
