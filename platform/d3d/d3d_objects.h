@@ -250,7 +250,8 @@ private:
     void ShowBackBuffer(const SDL_Rect* changed);
     void ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, const SDL_Rect& dest,
                              bool whole);
-    bool MakeFittedTexture(const SDL_Rect& dest);
+    bool MakeBandTexture(int width);
+    void ScaleInBands(const SDL_Rect& from, const SDL_Rect& dest);
     void PushToWindow(const SDL_Rect& area, bool wholeWindow);
     SDL_Rect ClipNow(bool* clipped) const;
 
@@ -280,11 +281,11 @@ private:
     SDL_Texture* upscaled = nullptr;
     bool upscaleHoldsShown = false;  // `upscaled` is the picture on screen, enlarged
     // With SDL's software renderer the window's surface keeps the picture
-    // between frames; the fitted picture, when no whole multiple, is kept
-    // with the buffer's pixels it was scaled from, and only what changed is
-    // scaled, copied and pushed again.
+    // between frames, and only what changed is drawn and pushed again; for
+    // a size of no whole multiple, with the buffer's pixels it was scaled
+    // from, scaled through a texture of a band of rows.
     SharpScaler sharp;
-    SDL_Texture* fitted = nullptr;
+    SDL_Texture* band = nullptr;
     std::vector<uint32_t> scaledFrom;
     bool windowHoldsShown = false;  // drawn on the window's present size and place
     SDL_Rect shownPlace{};          // of the picture, on a window of shownWindow

@@ -94,7 +94,9 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
 // buffer keeps the same weight on screen wherever it falls. The enlarged
 // picture is kept: where only part of the buffer has changed since the
 // picture on screen (`changed`, when known), only that part is enlarged
-// again, texel for texel as the whole would be.
+// again, texel for texel as the whole would be. SDL's software renderer
+// gets the same picture from a scaler of our own instead (its linear
+// filter could not redo a part as the whole would be).
 void Device::ShowBackBuffer(const SDL_Rect* changed) {
     SDL_SetRenderTarget(renderer, nullptr);
     int outW = 0, outH = 0;

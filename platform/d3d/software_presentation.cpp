@@ -4,9 +4,14 @@
 // part of the picture those pixels reach.
 #include "d3d_objects.h"
 
+#include <algorithm>
+
 namespace d3d {
 
 namespace {
+
+// Rows of the picture scaled and copied at a time.
+constexpr int BAND_ROWS = 64;
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -20,7 +25,8 @@ bool CopiesStraight(Uint32 format) {
 }  // namespace
 
 // Whole multiples are copied texel for texel; any other size is scaled by
-// the sharp scaler into `fitted` and copied from there.
+// the sharp scaler from a copy of the buffer's pixels kept with the picture.
+// The letterbox is cleared only when the whole window is drawn.
 void Device::ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, const SDL_Rect& dest,
                                  bool whole) {
     int bufW = (int)parameters.BackBufferWidth, bufH = (int)parameters.BackBufferHeight;
@@ -29,73 +35,81 @@ void Device::ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, co
                  shownWindow.x != outW || shownWindow.y != outH;
     windowHoldsShown = false;
     SDL_Rect area = again ? buffer : *changed;
-    SDL_Rect onWindow{};
+    SDL_Rect from = area, to{};  // of the picture, and where it goes on the window
     if (whole) {
         int factor = dest.w / bufW;
-        SDL_SetRenderTarget(renderer, nullptr);
-        if (again) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-        }
-        onWindow = SDL_Rect{dest.x + area.x * factor, dest.y + area.y * factor, area.w * factor,
-                            area.h * factor};
-        SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
-        if (!SDL_RectEmpty(&area)) SDL_RenderCopy(renderer, backBuffer, &area, &onWindow);
-        pixelsUpscaled += (long)onWindow.w * onWindow.h;
+        to = SDL_Rect{dest.x + area.x * factor, dest.y + area.y * factor, area.w * factor,
+                      area.h * factor};
     } else {
         bool refitted = sharp.Fit(bufW, bufH, dest.w, dest.h);
-        if (MakeFittedTexture(dest) || refitted || scaledFrom.size() != (size_t)bufW * bufH) {
+        if (refitted || scaledFrom.size() != (size_t)bufW * bufH) {
             again = true;
             area = buffer;
             scaledFrom.assign((size_t)bufW * bufH, 0);
         }
         // The software renderer's read is a copy of the rectangle.
         SDL_SetRenderTarget(renderer, backBuffer);
-        if (!fitted || (!SDL_RectEmpty(&area) &&
-                        SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888,
-                                             scaledFrom.data() + (size_t)area.y * bufW + area.x,
-                                             bufW * (int)sizeof(uint32_t)) != 0))
-            return;  // shown whole once it can be
-        SDL_Rect part = sharp.Reach(area);
-        if (!SDL_RectEmpty(&part)) {
-            void* pixels = nullptr;
-            int pitch = 0;
-            if (SDL_LockTexture(fitted, &part, &pixels, &pitch) != 0) return;
-            sharp.Scale(scaledFrom.data(), part, pixels, pitch);
-            SDL_UnlockTexture(fitted);
-            pixelsUpscaled += (long)part.w * part.h;
-        }
-        SDL_SetRenderTarget(renderer, nullptr);
-        if (again) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-        }
-        onWindow = SDL_Rect{dest.x + part.x, dest.y + part.y, part.w, part.h};
-        if (!SDL_RectEmpty(&part)) SDL_RenderCopy(renderer, fitted, &part, &onWindow);
+        if (!MakeBandTexture(dest.w) ||
+            (!SDL_RectEmpty(&area) &&
+             SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888,
+                                  scaledFrom.data() + (size_t)area.y * bufW + area.x,
+                                  bufW * (int)sizeof(uint32_t)) != 0))
+            return;  // drawn whole once it can be
+        from = sharp.Reach(area);
+        to = SDL_Rect{dest.x + from.x, dest.y + from.y, from.w, from.h};
     }
-    if (again) onWindow = SDL_Rect{0, 0, outW, outH};
-    PushToWindow(onWindow, again);
+    SDL_SetRenderTarget(renderer, nullptr);
+    if (again) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    if (!SDL_RectEmpty(&from)) {
+        if (whole) {
+            SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer, backBuffer, &from, &to);
+        } else {
+            ScaleInBands(from, dest);
+        }
+        pixelsUpscaled += (long)to.w * to.h;
+    }
+    PushToWindow(again ? SDL_Rect{0, 0, outW, outH} : to, again);
     SDL_SetRenderTarget(renderer, backBuffer);
     windowHoldsShown = true;
     shownPlace = dest;
     shownWindow = SDL_Point{outW, outH};
 }
 
-// The fitted picture's texture, made again when the size or the window's
-// format changed; true when it was.
-bool Device::MakeFittedTexture(const SDL_Rect& dest) {
+// The part `from` of the fitted picture (at `dest` on the window), scaled a
+// band of rows at a time into a texture that size and copied to the window:
+// the window's surface is what keeps the picture. Locking the band again
+// first runs the copy queued from it.
+void Device::ScaleInBands(const SDL_Rect& from, const SDL_Rect& dest) {
+    for (int y = from.y; y < from.y + from.h; y += BAND_ROWS) {
+        SDL_Rect part{from.x, y, from.w, std::min(BAND_ROWS, from.y + from.h - y)};
+        SDL_Rect inBand{0, 0, part.w, part.h};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(band, &inBand, &pixels, &pitch) != 0) return;
+        sharp.Scale(scaledFrom.data(), part, pixels, pitch);
+        SDL_UnlockTexture(band);
+        SDL_Rect to{dest.x + part.x, dest.y + part.y, part.w, part.h};
+        SDL_RenderCopy(renderer, band, &inBand, &to);
+    }
+}
+
+// The band's texture, made again for another width or window format.
+bool Device::MakeBandTexture(int width) {
     Uint32 format = SDL_GetWindowPixelFormat(window);
     if (!CopiesStraight(format)) format = SDL_PIXELFORMAT_ARGB8888;
-    int w = 0, h = 0;
+    int w = 0;
     Uint32 had = 0;
-    if (fitted) SDL_QueryTexture(fitted, &had, nullptr, &w, &h);
-    if (fitted && w == dest.w && h == dest.h && had == format) return false;
-    if (fitted) SDL_DestroyTexture(fitted);
-    fitted = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, dest.w, dest.h);
-    if (fitted) SDL_SetTextureBlendMode(fitted, SDL_BLENDMODE_NONE);
-    return true;
+    if (band) SDL_QueryTexture(band, &had, nullptr, &w, nullptr);
+    if (band && w == width && had == format) return true;
+    if (band) SDL_DestroyTexture(band);
+    band = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, BAND_ROWS);
+    if (band) SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
+    return band != nullptr;
 }
 
 // The renderer's present pushes the whole window surface to the display;
