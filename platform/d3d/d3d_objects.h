@@ -245,6 +245,7 @@ private:
     bool FrameStartsCleared() const;
     bool FrameRepeatsShown(int outW, int outH) const;
     bool ChangedArea(SDL_Rect* area) const;
+    bool ChangedParts(std::vector<SDL_Rect>* parts) const;
     bool SameCommand(const DrawCommand& a, const DrawCommand& b) const;  // a of frame, b of shown
     SDL_Rect Cover(const DrawCommand& c, const std::vector<SDL_Vertex>& vertices) const;
     void ShowBackBuffer(const SDL_Rect* changed);
@@ -252,7 +253,7 @@ private:
                              bool whole);
     bool MakeBandTexture(int width);
     void ScaleInBands(const SDL_Rect& from, const SDL_Rect& dest);
-    void PushToWindow(const SDL_Rect& area, bool wholeWindow);
+    void PushToWindow(const std::vector<SDL_Rect>& areas, bool wholeWindow);
     SDL_Rect ClipNow(bool* clipped) const;
 
     std::vector<Texture*> textures;

@@ -26,7 +26,8 @@ bool CopiesStraight(Uint32 format) {
 
 // Whole multiples are copied texel for texel; any other size is scaled by
 // the sharp scaler from a copy of the buffer's pixels kept with the picture.
-// The letterbox is cleared only when the whole window is drawn.
+// Each part of the buffer that changed is drawn and pushed again on its
+// own; the letterbox is cleared only when the whole window is drawn.
 void Device::ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, const SDL_Rect& dest,
                                  bool whole) {
     int bufW = (int)parameters.BackBufferWidth, bufH = (int)parameters.BackBufferHeight;
@@ -34,29 +35,25 @@ void Device::ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, co
     bool again = !changed || !windowHoldsShown || !SameRect(dest, shownPlace) ||
                  shownWindow.x != outW || shownWindow.y != outH;
     windowHoldsShown = false;
-    SDL_Rect area = again ? buffer : *changed;
-    SDL_Rect from = area, to{};  // of the picture, and where it goes on the window
-    if (whole) {
-        int factor = dest.w / bufW;
-        to = SDL_Rect{dest.x + area.x * factor, dest.y + area.y * factor, area.w * factor,
-                      area.h * factor};
-    } else {
-        bool refitted = sharp.Fit(bufW, bufH, dest.w, dest.h);
-        if (refitted || scaledFrom.size() != (size_t)bufW * bufH) {
-            again = true;
-            area = buffer;
-            scaledFrom.assign((size_t)bufW * bufH, 0);
-        }
-        // The software renderer's read is a copy of the rectangle.
+    std::vector<SDL_Rect> parts;
+    if (!whole && (sharp.Fit(bufW, bufH, dest.w, dest.h) || scaledFrom.size() != (size_t)bufW * bufH)) {
+        again = true;
+        scaledFrom.assign((size_t)bufW * bufH, 0);
+    }
+    if (again || !ChangedParts(&parts)) {
+        again = true;
+        parts.assign(1, buffer);
+    }
+    if (!whole) {
+        // Every part is read before any is scaled: the filter reaches
+        // across a part's edge. The software renderer's read is a copy.
         SDL_SetRenderTarget(renderer, backBuffer);
-        if (!MakeBandTexture(dest.w) ||
-            (!SDL_RectEmpty(&area) &&
-             SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888,
-                                  scaledFrom.data() + (size_t)area.y * bufW + area.x,
-                                  bufW * (int)sizeof(uint32_t)) != 0))
-            return;  // drawn whole once it can be
-        from = sharp.Reach(area);
-        to = SDL_Rect{dest.x + from.x, dest.y + from.y, from.w, from.h};
+        if (!MakeBandTexture(dest.w)) return;  // drawn whole once it can be
+        for (const SDL_Rect& part : parts)
+            if (SDL_RenderReadPixels(renderer, &part, SDL_PIXELFORMAT_ARGB8888,
+                                     scaledFrom.data() + (size_t)part.y * bufW + part.x,
+                                     bufW * (int)sizeof(uint32_t)) != 0)
+                return;
     }
     SDL_SetRenderTarget(renderer, nullptr);
     if (again) {
@@ -64,16 +61,26 @@ void Device::ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, co
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
-    if (!SDL_RectEmpty(&from)) {
+    std::vector<SDL_Rect> drawn;
+    for (const SDL_Rect& part : parts) {
+        SDL_Rect to{};
         if (whole) {
+            int factor = dest.w / bufW;
+            to = SDL_Rect{dest.x + part.x * factor, dest.y + part.y * factor, part.w * factor,
+                          part.h * factor};
             SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer, backBuffer, &from, &to);
+            SDL_RenderCopy(renderer, backBuffer, &part, &to);
         } else {
+            SDL_Rect from = sharp.Reach(part);
+            if (SDL_RectEmpty(&from)) continue;
+            to = SDL_Rect{dest.x + from.x, dest.y + from.y, from.w, from.h};
             ScaleInBands(from, dest);
         }
         pixelsUpscaled += (long)to.w * to.h;
+        drawn.push_back(to);
     }
-    PushToWindow(again ? SDL_Rect{0, 0, outW, outH} : to, again);
+    if (again) drawn.assign(1, SDL_Rect{0, 0, outW, outH});
+    PushToWindow(drawn, again);
     SDL_SetRenderTarget(renderer, backBuffer);
     windowHoldsShown = true;
     shownPlace = dest;
@@ -113,13 +120,13 @@ bool Device::MakeBandTexture(int width) {
 }
 
 // The renderer's present pushes the whole window surface to the display;
-// a picture changed in part pushes only that part of the same surface. Once
-// the surface is no longer valid (the window resized), the whole is.
-void Device::PushToWindow(const SDL_Rect& area, bool wholeWindow) {
+// a picture changed in parts pushes only those parts of the same surface.
+// Once the surface is no longer valid (the window resized), the whole is.
+void Device::PushToWindow(const std::vector<SDL_Rect>& areas, bool wholeWindow) {
     if (!wholeWindow) {
-        if (SDL_RectEmpty(&area)) return;
+        if (areas.empty()) return;
         SDL_RenderFlush(renderer);
-        if (SDL_UpdateWindowSurfaceRects(window, &area, 1) == 0) return;
+        if (SDL_UpdateWindowSurfaceRects(window, areas.data(), (int)areas.size()) == 0) return;
     }
     SDL_RenderPresent(renderer);
 }

@@ -405,6 +405,12 @@ TEST_F(ScaledPictureTest, APartlyChangedFrameShowsWhatAWholeDrawShows) {
         {"the right edge", {[](Scene& s) { s.rightEdge = 0xFFFFFFFF; }}, true},
         {"the top edge", {[](Scene& s) { s.topEdge = 0xFFFFFFFF; }}, true},
         {"the last corner", {[](Scene& s) { s.lastCorner = 0xFF0000FF; }}, true},
+        {"two far apart",
+         {[](Scene& s) {
+             s.quadX = 104;
+             s.lastCorner = 0xFF0000FF;
+         }},
+         true},
         {"several in a row",
          {[](Scene& s) { s.quadX = 101; }, [](Scene& s) { s.quadX = 103; },
           [](Scene& s) { s.lastCorner = 0xFF00FF00; }, [](Scene& s) { s.leftEdge = 0xFF000000; },
