@@ -278,7 +278,8 @@ private:
     bool shownValid = false;   // the window shows `shown`, drawn from a cleared buffer
     int shownW = 0, shownH = 0;
     // The picture at the largest whole multiple of the buffer's size, when
-    // the window's is no multiple: filtered from there to the window.
+    // the window's is no multiple: filtered from there to the window (by
+    // renderers other than the software one).
     SDL_Texture* upscaled = nullptr;
     bool upscaleHoldsShown = false;  // `upscaled` is the picture on screen, enlarged
     // With SDL's software renderer the window's surface keeps the picture

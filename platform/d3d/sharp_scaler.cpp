@@ -35,11 +35,11 @@ std::vector<SharpScaler::Tap> SharpScaler::Taps(int texels, int pictureSize) {
     long long enlarged = (long long)factor * texels;
     std::vector<Tap> taps((size_t)pictureSize);
     for (int i = 0; i < pictureSize; ++i) {
-        // The centre at (i + 1/2) * enlarged / pictureSize - 1/2, in 256ths.
-        long long twice = (2LL * i + 1) * enlarged - pictureSize;
-        long long at = twice * WEIGHT_ONE;
-        long long den = 2LL * pictureSize;
-        long long fixed = at >= 0 ? at / den : -((-at + den - 1) / den);
+        // The centre at (i + 1/2) * enlarged / pictureSize - 1/2, in 256ths,
+        // rounded down.
+        long long over = ((2LL * i + 1) * enlarged - pictureSize) * WEIGHT_ONE;
+        long long under = 2LL * pictureSize;
+        long long fixed = over >= 0 ? over / under : -((-over + under - 1) / under);
         long long left = fixed >> 8;
         int fraction = (int)(fixed & 0xFF);
         if (left < 0) left = 0, fraction = 0;
