@@ -4,6 +4,8 @@
 
 #include <d3dx8.h>
 
+#include "sharp_scaler.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -212,7 +214,7 @@ public:
     int resetCount = 0;
     int picturesShown = 0;       // presents that drew and showed a picture
     long commandsRun = 0;        // drawing operations run on the renderer
-    long pixelsUpscaled = 0;     // written to the whole-multiple picture
+    long pixelsUpscaled = 0;     // of the picture on the window, scaled again
 
     std::array<DWORD, STATE_COUNT> renderStates{};
     std::array<std::array<DWORD, STAGE_STATE_COUNT>, STAGE_COUNT> stageStates{};
@@ -243,9 +245,15 @@ private:
     bool FrameStartsCleared() const;
     bool FrameRepeatsShown(int outW, int outH) const;
     bool ChangedArea(SDL_Rect* area) const;
+    bool ChangedParts(std::vector<SDL_Rect>* parts) const;
     bool SameCommand(const DrawCommand& a, const DrawCommand& b) const;  // a of frame, b of shown
     SDL_Rect Cover(const DrawCommand& c, const std::vector<SDL_Vertex>& vertices) const;
     void ShowBackBuffer(const SDL_Rect* changed);
+    void ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, const SDL_Rect& dest,
+                             bool whole);
+    bool MakeBandTexture(int width);
+    void ScaleInBands(const SDL_Rect& from, const SDL_Rect& dest);
+    void PushToWindow(const std::vector<SDL_Rect>& areas, bool wholeWindow);
     SDL_Rect ClipNow(bool* clipped) const;
 
     std::vector<Texture*> textures;
@@ -270,9 +278,20 @@ private:
     bool shownValid = false;   // the window shows `shown`, drawn from a cleared buffer
     int shownW = 0, shownH = 0;
     // The picture at the largest whole multiple of the buffer's size, when
-    // the window's is no multiple: filtered from there to the window.
+    // the window's is no multiple: filtered from there to the window (by
+    // renderers other than the software one).
     SDL_Texture* upscaled = nullptr;
     bool upscaleHoldsShown = false;  // `upscaled` is the picture on screen, enlarged
+    // With SDL's software renderer the window's surface keeps the picture
+    // between frames, and only what changed is drawn and pushed again; for
+    // a size of no whole multiple, with the buffer's pixels it was scaled
+    // from, scaled through a texture of a band of rows.
+    SharpScaler sharp;
+    SDL_Texture* band = nullptr;
+    std::vector<uint32_t> scaledFrom;
+    bool windowHoldsShown = false;  // drawn on the window's present size and place
+    SDL_Rect shownPlace{};          // of the picture, on a window of shownWindow
+    SDL_Point shownWindow{};
 
     // Full screen made by hand (no window manager): the window's place before.
     bool coversDisplay = false;

@@ -58,9 +58,10 @@ int D3DTestPresentCount(IDirect3DDevice8* device);
 // screen is neither), and the drawing operations run on the renderer so far.
 int D3DTestPicturesShown(IDirect3DDevice8* device);
 long D3DTestCommandsRun(IDirect3DDevice8* device);
-// Pixels written to the picture enlarged by a whole factor, on a window that
-// is no whole multiple of the back buffer (only what changed is enlarged
-// again).
+// Pixels of the picture on the window scaled again from the back buffer
+// (only the part a change reaches is). SDL's software renderer counts every
+// size; the others count the picture enlarged by a whole factor on a window
+// that is no whole multiple.
 long D3DTestPixelsUpscaled(IDirect3DDevice8* device);
 bool D3DTestInScene(IDirect3DDevice8* device);
 // Whether the device's window shows full screen.

@@ -45,6 +45,7 @@ Device::~Device() {
     if (!parameters.Windowed) LeaveFullscreen();
     if (whiteTexel) SDL_DestroyTexture(whiteTexel);
     if (upscaled) SDL_DestroyTexture(upscaled);
+    if (band) SDL_DestroyTexture(band);
     SDL_DestroyTexture(backBuffer);
     SDL_DestroyRenderer(renderer);
 }

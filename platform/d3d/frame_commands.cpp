@@ -24,6 +24,40 @@ SDL_Rect Unite(const SDL_Rect& a, const SDL_Rect& b) {
     return both;
 }
 
+long Area(const SDL_Rect& r) { return (long)r.w * r.h; }
+
+// Changed parts this close (in pixels of area their joining adds) are one.
+constexpr long JOIN_SLACK = 32 * 32;
+constexpr size_t MOST_PARTS = 8;
+
+// A changed rectangle joins the parts it overlaps or nearly touches; past
+// the most parts kept, the one it grows least.
+void AddPart(std::vector<SDL_Rect>& parts, SDL_Rect part) {
+    if (SDL_RectEmpty(&part)) return;
+    for (size_t i = 0; i < parts.size();) {
+        SDL_Rect both = Unite(parts[i], part);
+        if (Area(both) > Area(parts[i]) + Area(part) + JOIN_SLACK) {
+            ++i;
+            continue;
+        }
+        part = both;
+        parts.erase(parts.begin() + (long)i);
+        i = 0;
+    }
+    if (parts.size() < MOST_PARTS) {
+        parts.push_back(part);
+        return;
+    }
+    size_t best = 0;
+    for (size_t i = 1; i < parts.size(); ++i)
+        if (Area(Unite(parts[i], part)) - Area(parts[i]) <
+            Area(Unite(parts[best], part)) - Area(parts[best]))
+            best = i;
+    SDL_Rect both = Unite(parts[best], part);
+    parts.erase(parts.begin() + (long)best);
+    AddPart(parts, both);
+}
+
 }  // namespace
 
 // The pixels an operation may touch: its rectangle, or its triangles' bounds
@@ -65,15 +99,26 @@ bool Device::SameCommand(const DrawCommand& a, const DrawCommand& b) const {
 
 // Where the frame, drawn from a cleared buffer as the one on screen was, can
 // differ from it: the pixels of the operations that differ, those of the
-// frame and those they replace. False when it cannot be told.
-bool Device::ChangedArea(SDL_Rect* area) const {
-    if (!shownValid || frameTainted || !FrameStartsCleared() || frame.size() != shown.size())
-        return false;
-    SDL_Rect changed{};
-    for (size_t i = 0; i < frame.size(); ++i) {
-        if (SameCommand(frame[i], shown[i])) continue;
-        changed = Unite(changed, Unite(Cover(frame[i], frameVertices), Cover(shown[i], shownVertices)));
+// frame and those they replace (an operation one frame has past the other's
+// end differs too), in parts that lie apart. False when it cannot be told.
+bool Device::ChangedParts(std::vector<SDL_Rect>* parts) const {
+    if (!shownValid || frameTainted || !FrameStartsCleared()) return false;
+    parts->clear();
+    for (size_t i = 0; i < std::max(frame.size(), shown.size()); ++i) {
+        if (i >= frame.size()) AddPart(*parts, Cover(shown[i], shownVertices));
+        else if (i >= shown.size()) AddPart(*parts, Cover(frame[i], frameVertices));
+        else if (!SameCommand(frame[i], shown[i]))
+            AddPart(*parts, Unite(Cover(frame[i], frameVertices), Cover(shown[i], shownVertices)));
     }
+    return true;
+}
+
+// All the parts in one rectangle.
+bool Device::ChangedArea(SDL_Rect* area) const {
+    std::vector<SDL_Rect> parts;
+    if (!ChangedParts(&parts)) return false;
+    SDL_Rect changed{};
+    for (const SDL_Rect& part : parts) changed = Unite(changed, part);
     *area = changed;
     return true;
 }

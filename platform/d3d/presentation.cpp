@@ -94,7 +94,9 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
 // buffer keeps the same weight on screen wherever it falls. The enlarged
 // picture is kept: where only part of the buffer has changed since the
 // picture on screen (`changed`, when known), only that part is enlarged
-// again, texel for texel as the whole would be.
+// again, texel for texel as the whole would be. SDL's software renderer
+// gets the same picture from a scaler of our own instead (its linear
+// filter could not redo a part as the whole would be).
 void Device::ShowBackBuffer(const SDL_Rect* changed) {
     SDL_SetRenderTarget(renderer, nullptr);
     int outW = 0, outH = 0;
@@ -103,6 +105,11 @@ void Device::ShowBackBuffer(const SDL_Rect* changed) {
     SDL_Rect dest = FittedPicture(outW, outH, bufW, bufH);
     int factor = std::min(dest.w / bufW, dest.h / bufH);
     bool whole = dest.w == factor * bufW && dest.h == factor * bufH;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        ShowDrawnInSoftware(changed, outW, outH, dest, whole);
+        return;
+    }
     SDL_Texture* picture = backBuffer;
     bool upscaledNow = false;
     if (!whole && factor >= 1) {

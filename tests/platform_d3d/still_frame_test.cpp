@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -36,6 +38,10 @@ struct Scene {
     D3DCOLOR textColour = 0xFFFFFFFF;
     bool extraQuad = false;
     bool leftHalfOnly = false;  // the viewport
+    // Marks on the buffer's edges and in its last corner.
+    D3DCOLOR leftEdge = 0xFF406080, rightEdge = 0xFF804060, topEdge = 0xFF608040,
+             lastCorner = 0xFFC0C0C0;
+    bool prompt = false;  // one draw more, after all the others
 };
 
 class StillFrameTest : public D3DTest {
@@ -99,11 +105,16 @@ protected:
         RECT r{20, 300, 640, 480};
         font->DrawTextA(s.text, -1, &r, DT_LEFT | DT_NOCLIP, s.textColour);
         if (s.extraQuad) Quad(500, 400, 20, 20, 0xFF0000FF);
+        Quad(0, 100, 1, 40, s.leftEdge);
+        Quad(639, 150, 1, 40, s.rightEdge);
+        Quad(200, 0, 40, 1, s.topEdge);
+        Quad(637, 477, 3, 3, s.lastCorner);
         D3DVIEWPORT8 view{0, 0, s.leftHalfOnly ? 320u : 640u, 480, 0.0f, 1.0f};
         device->SetViewport(&view);
         Quad(0, 440, 640, 8, 0xFF00FFFF);  // clipped by the viewport
         view.Width = 640;
         device->SetViewport(&view);
+        if (s.prompt) Quad(280, 420, 80, 12, 0xFFFFFF80);
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
@@ -183,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"TextChanged", [](StillFrameTest&, Scene& s) { s.text = "Tide 13"; }},
         Change{"TextColour", [](StillFrameTest&, Scene& s) { s.textColour = 0xFFFFFF00; }},
         Change{"OneDrawMore", [](StillFrameTest&, Scene& s) { s.extraQuad = true; }},
+        Change{"OneDrawMoreAtTheEnd", [](StillFrameTest&, Scene& s) { s.prompt = true; }},
         Change{"Viewport", [](StillFrameTest&, Scene& s) { s.leftHalfOnly = true; }},
         Change{"TextureReloaded",
                [](StillFrameTest& t, Scene&) {
@@ -277,6 +289,67 @@ TEST_F(ScaledPictureTest, EveryLineKeepsItsBrightnessWhereverItFallsOnAFullHdDis
     }
 }
 
+// The picture on a window of no whole multiple is the buffer enlarged by
+// nearest to the largest whole multiple that fits, filtered linearly (at
+// pixel centres) to the rest, centred on black.
+TEST_F(ScaledPictureTest, ANonWholeSizeIsTheWholeMultipleFilteredLinearly) {
+    struct Display {
+        int w, h;
+        int factor;
+        SDL_Rect picture;
+    };
+    const Display displays[] = {{1920, 1080, 2, {240, 0, 1440, 1080}},
+                                {800, 600, 1, {0, 0, 800, 600}},
+                                {1000, 1000, 1, {0, 125, 1000, 750}}};
+    for (const Display& d : displays) {
+        SCOPED_TRACE(std::to_string(d.w) + " x " + std::to_string(d.h));
+        ShowAt(d.w, d.h);
+        Scene scene;
+        scene.blendEnable = TRUE;
+        Draw(scene);
+        int bw = 0, bh = 0;
+        std::vector<uint32_t> back = D3DTestBackBuffer(device, &bw, &bh);
+        int sw = 0, sh = 0;
+        std::vector<uint32_t> shown = D3DTestShownPicture(device, &sw, &sh);
+        ASSERT_EQ(sw, d.w);
+        ASSERT_EQ(sh, d.h);
+        // Where a picture pixel's centre falls in the whole-multiple picture.
+        auto locate = [&](int at, int texels, int size, int* first, int* second, double* part) {
+            int enlarged = texels * d.factor;
+            double u = std::clamp((at + 0.5) * enlarged / size - 0.5, 0.0, enlarged - 1.0);
+            int i = (int)u;
+            *part = u - i;
+            *first = i / d.factor;
+            *second = std::min(i + 1, enlarged - 1) / d.factor;
+        };
+        int wrong = 0;
+        for (int y = 0; y < sh; ++y) {
+            for (int x = 0; x < sw; ++x) {
+                uint32_t got = shown[(size_t)y * sw + x];
+                SDL_Point p{x, y};
+                if (!SDL_PointInRect(&p, &d.picture)) {
+                    wrong += (got & 0xFFFFFF) != 0;
+                    continue;
+                }
+                int x0, x1, y0, y1;
+                double fx, fy;
+                locate(x - d.picture.x, bw, d.picture.w, &x0, &x1, &fx);
+                locate(y - d.picture.y, bh, d.picture.h, &y0, &y1, &fy);
+                for (int shift : {0, 8, 16}) {
+                    auto at = [&](int tx, int ty) {
+                        return (double)((back[(size_t)ty * bw + tx] >> shift) & 0xFF);
+                    };
+                    double top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
+                    double bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
+                    double want = top * (1 - fy) + bottom * fy;
+                    wrong += std::abs((double)((got >> shift) & 0xFF) - want) > 2.0;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(ScaledPictureTest, AWholeMultipleIsCopiedTexelForTexel) {
     for (int factor : {2, 3}) {
         ShowAt(640 * factor, 480 * factor);
@@ -310,46 +383,79 @@ TEST_F(ScaledPictureTest, AStillFrameIsNotDrawnAgainOnALargerWindowEither) {
     EXPECT_EQ(D3DTestPicturesShown(device), shown + 1);
 }
 
-// Where a frame changes only part of the buffer, only that part is enlarged
-// again; what the window shows is exactly what enlarging the whole gives.
+// Where a frame changes only part of the buffer, only the part of the
+// window's picture that those pixels reach is drawn again; what the window
+// shows is exactly what drawing the whole gives, after one change or after
+// several in a row, on a window of a whole multiple or of none.
 TEST_F(ScaledPictureTest, APartlyChangedFrameShowsWhatAWholeDrawShows) {
     struct Change {
         const char* what;
-        std::function<void(Scene&)> apply;
-        bool onlyPart;  // the same operations, some of them changed: enlarged in part
+        std::vector<std::function<void(Scene&)>> steps;  // each drawn and shown in turn
+        bool onlyPart;  // the same operations, some of them changed: drawn again in part
     };
     const Change changes[] = {
-        {"a quad moves", [](Scene& s) { s.quadX = 104; }, true},
-        {"a quad's colour", [](Scene& s) { s.quadColour = 0xFF0080FF; }, true},
-        {"blending", [](Scene& s) { s.blendEnable = TRUE; }, true},
-        {"a sprite moves", [](Scene& s) { s.spriteX = 333; }, true},
-        {"a text", [](Scene& s) { s.text = "Tide 13"; }, true},
-        {"a text's colour", [](Scene& s) { s.textColour = 0xFFFF0000; }, true},
-        {"the viewport", [](Scene& s) { s.leftHalfOnly = true; }, true},
-        {"one draw more", [](Scene& s) { s.extraQuad = true; }, false},
-        {"the clear colour", [](Scene& s) { s.clear = 0xFF102030; }, false},
+        {"a quad moves", {[](Scene& s) { s.quadX = 104; }}, true},
+        {"a quad's colour", {[](Scene& s) { s.quadColour = 0xFF0080FF; }}, true},
+        {"blending", {[](Scene& s) { s.blendEnable = TRUE; }}, true},
+        {"a sprite moves", {[](Scene& s) { s.spriteX = 333; }}, true},
+        {"a text", {[](Scene& s) { s.text = "Tide 13"; }}, true},
+        {"a text's colour", {[](Scene& s) { s.textColour = 0xFFFF0000; }}, true},
+        {"the viewport", {[](Scene& s) { s.leftHalfOnly = true; }}, true},
+        {"the left edge", {[](Scene& s) { s.leftEdge = 0xFFFFFFFF; }}, true},
+        {"the right edge", {[](Scene& s) { s.rightEdge = 0xFFFFFFFF; }}, true},
+        {"the top edge", {[](Scene& s) { s.topEdge = 0xFFFFFFFF; }}, true},
+        {"the last corner", {[](Scene& s) { s.lastCorner = 0xFF0000FF; }}, true},
+        {"two far apart",
+         {[](Scene& s) {
+             s.quadX = 104;
+             s.lastCorner = 0xFF0000FF;
+         }},
+         true},
+        {"several in a row",
+         {[](Scene& s) { s.quadX = 101; }, [](Scene& s) { s.quadX = 103; },
+          [](Scene& s) { s.lastCorner = 0xFF00FF00; }, [](Scene& s) { s.leftEdge = 0xFF000000; },
+          [](Scene& s) { s.text = "Tide 14"; }, [](Scene& s) { s.spriteX = 290; }},
+         true},
+        {"a last draw shown", {[](Scene& s) { s.prompt = true; }}, true},
+        {"a last draw shown and hidden",
+         {[](Scene& s) { s.prompt = true; }, [](Scene& s) { s.prompt = false; }}, true},
+        {"the whole frame, its clear colour", {[](Scene& s) { s.clear = 0xFF102030; }}, false},
+        {"one draw more", {[](Scene& s) { s.extraQuad = true; }}, false},
     };
-    ShowAt(1920, 1080);
-    const long wholePicture = 1280L * 960L;
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        Scene before, after;
-        change.apply(after);
-        Draw(before);
-        long upscaled = D3DTestPixelsUpscaled(device);
-        Draw(after);
-        std::vector<uint32_t> partly = Shown();
-        long enlargedAgain = D3DTestPixelsUpscaled(device) - upscaled;
-        Expose();  // the whole window is drawn again
-        Draw(after);
-        EXPECT_EQ(D3DTestPixelsUpscaled(device) - upscaled - enlargedAgain, wholePicture);
-        ASSERT_EQ(partly.size(), (size_t)1920 * 1080);
-        int wrong = 0;
-        std::vector<uint32_t> whole = Shown();
-        for (size_t i = 0; i < whole.size(); ++i) wrong += partly[i] != whole[i];
-        EXPECT_EQ(wrong, 0);
-        if (change.onlyPart) {
-            EXPECT_LT(enlargedAgain, wholePicture / 4);
+    struct Display {
+        int w, h;
+        long picture;  // pixels of the picture on it
+    };
+    const Display displays[] = {
+        {1920, 1080, 1440L * 1080},  // no whole multiple: scaled sharply
+        {1280, 1024, 1280L * 960},   // a whole multiple, letterboxed
+        {800, 600, 800L * 600},      // no whole multiple above one
+    };
+    for (const Display& display : displays) {
+        ShowAt(display.w, display.h);
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::to_string(display.w) + " x " + std::to_string(display.h) + ": " +
+                         change.what);
+            Scene scene;
+            Draw(scene);
+            long before = D3DTestPixelsUpscaled(device);
+            for (const auto& step : change.steps) {
+                step(scene);
+                Draw(scene);
+            }
+            std::vector<uint32_t> partly = Shown();
+            long drawnAgain = D3DTestPixelsUpscaled(device) - before;
+            Expose();  // the whole window is drawn again
+            Draw(scene);
+            EXPECT_EQ(D3DTestPixelsUpscaled(device) - before - drawnAgain, display.picture);
+            ASSERT_EQ(partly.size(), (size_t)display.w * display.h);
+            int wrong = 0;
+            std::vector<uint32_t> whole = Shown();
+            for (size_t i = 0; i < whole.size(); ++i) wrong += partly[i] != whole[i];
+            EXPECT_EQ(wrong, 0);
+            if (change.onlyPart) {
+                EXPECT_LT(drawnAgain, display.picture * (long)change.steps.size() / 4);
+            }
         }
     }
 }
