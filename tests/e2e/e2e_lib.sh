@@ -6,14 +6,55 @@
 set -euo pipefail
 
 # Re-runs the calling script under its own Xvfb server (E2E_SCREEN, by default
-# 1024 x 768, 24 bits), with SDL on X11 and the dummy audio driver.
+# 1024 x 768, 24 bits), with SDL on X11 and the dummy audio driver. The server
+# picks a free display number itself and says it once it takes connections,
+# so that two runs started together never share a display; its end is waited
+# for, so that the next run never meets its socket. Only clients with the
+# run's cookie may connect.
 e2e_enter_xvfb() {
-    if [ -z "${TIDEMARK_E2E_UNDER_XVFB:-}" ]; then
-        export TIDEMARK_E2E_UNDER_XVFB=1
-        unset SDL_VIDEODRIVER
-        export SDL_AUDIODRIVER=dummy
-        exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN:-1024x768x24} -nolisten tcp" bash "$0" "$@"
+    [ -n "${TIDEMARK_E2E_UNDER_XVFB:-}" ] && return 0
+    export TIDEMARK_E2E_UNDER_XVFB=1
+    unset SDL_VIDEODRIVER
+    export SDL_AUDIODRIVER=dummy
+    local dir cookie number status=0
+    dir=$(mktemp -d -t tidemark-xvfb.XXXXXX)
+    export XAUTHORITY=$dir/Xauthority
+    cookie=$(mcookie)
+    : >"$XAUTHORITY"
+    # The server takes every cookie in the file, whatever display it names;
+    # clients look for their own display's, added below.
+    xauth add :65535 . "$cookie"
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -auth "$XAUTHORITY" \
+        3>"$dir/display" 2>"$dir/xvfb.log" &
+    E2E_XVFB_PID=$!
+    E2E_XVFB_DIR=$dir
+    trap 'e2e_end_xvfb' EXIT
+    trap 'exit 143' TERM
+    trap 'exit 130' INT
+    local i
+    for i in $(seq 300); do
+        [ -s "$dir/display" ] && break
+        kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    number=$(head -n 1 "$dir/display" 2>/dev/null || true)
+    if [ -z "$number" ]; then
+        echo "FAIL: Xvfb did not start" >&2
+        cat "$dir/xvfb.log" >&2
+        exit 1
     fi
+    xauth add ":$number" . "$cookie"
+    DISPLAY=:$number bash "$0" "$@" || status=$?
+    exit "$status"
+}
+
+e2e_end_xvfb() {
+    if [ -n "${E2E_XVFB_PID:-}" ]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+    fi
+    [ -n "${E2E_XVFB_DIR:-}" ] && rm -rf "$E2E_XVFB_DIR"
+    return 0
 }
 
 e2e_fail() {
