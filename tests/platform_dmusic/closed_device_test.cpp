@@ -18,31 +18,13 @@ constexpr double MOMENT = 0.01;
 // tail of the test's instruments.
 constexpr double PAUSE_WAIT_SECONDS = 60.0;
 
-// Strokes in eighths under an organ chord with the reverb sent full, and a
-// harp note left to ring: one bar.
-std::vector<uint8_t> StrokesOrganAndHarp() {
-    Track strokes, organ, harp;
-    for (int i = 0; i < 8; ++i)
-        strokes.NoteOn(i ? TPQ / 2 - 60 : 0, DRUM_CHANNEL, WOOD_BLOCK, 127)
-            .NoteOff(60, DRUM_CHANNEL, WOOD_BLOCK);
-    strokes.End(TPQ / 2 - 60);
-    organ.Program(0, 0, ORGAN).At(0, {0xB0, 91, 127});
-    for (int key : {48, 55, 60, 64}) organ.NoteOn(0, 0, key, 110);
-    organ.NoteOff(4 * TPQ, 0, 48);
-    for (int key : {55, 60, 64}) organ.NoteOff(0, 0, key);
-    organ.End(0);
-    harp.Program(0, 1, HARP).At(0, {0xB1, 91, 127}).NoteOn(TPQ, 1, 57, 127)
-        .NoteOff(TPQ, 1, 57).End(0);
-    return File(1, TPQ, {strokes, organ, harp});
-}
-
 }  // namespace
 
 class ClosedDevice : public DmusicFixture {
 protected:
     void SetUp() override {
         DmusicFixture::SetUp();
-        piece = Load("piece.mid", StrokesOrganAndHarp());
+        piece = Load("piece.mid", StrokesOverOrgan(true));
     }
 
     // A new output with the piece downloaded to it.

@@ -12,22 +12,6 @@ namespace {
 constexpr double PAUSE_WAIT_SECONDS = 60.0;
 constexpr double CHUNK_SECONDS = 0.1;
 
-// Wood-block strokes in eighths under an organ chord with the reverb sent
-// full, one bar long.
-std::vector<uint8_t> StrokesOverOrgan() {
-    Track strokes, organ;
-    for (int i = 0; i < 8; ++i)
-        strokes.NoteOn(i ? TPQ / 2 - 60 : 0, DRUM_CHANNEL, WOOD_BLOCK, 127)
-            .NoteOff(60, DRUM_CHANNEL, WOOD_BLOCK);
-    strokes.End(TPQ / 2 - 60);
-    organ.Program(0, 0, ORGAN).At(0, {0xB0, 91, 127});
-    for (int key : {48, 55, 60, 64}) organ.NoteOn(0, 0, key, 110);
-    organ.NoteOff(4 * TPQ, 0, 48);
-    for (int key : {55, 60, 64}) organ.NoteOff(0, 0, key);
-    organ.End(0);
-    return File(1, TPQ, {strokes, organ});
-}
-
 // One harp note held for a quarter, its string left to ring, with reverb.
 std::vector<uint8_t> RingingHarp() {
     Track t;
