@@ -162,6 +162,22 @@ e2e_key() {
     done
 }
 
+# A second copy started while the first one runs: it must end at once with
+# status 0, having shown no window, and leave the first one running.
+e2e_expect_second_copy_ends() {
+    local first=$1 timeout=${2:-10}
+    e2e_start_game second
+    local second=$GAME_PID windows="" deadline=$((SECONDS + timeout))
+    while e2e_alive "$second" && [ $SECONDS -lt $deadline ]; do
+        windows+=$(e2e_windows_of "$second" Tidemark)
+        sleep 0.02
+    done
+    e2e_wait_exit "$second" 1
+    [ "$EXIT_STATUS" = 0 ] || e2e_fail "second copy: exit status $EXIT_STATUS, expected 0"
+    [ -z "$windows" ] || e2e_fail "second copy showed a window"
+    e2e_alive "$first" || e2e_fail "the first copy ended with the second"
+}
+
 # Holds a key down for the given seconds (the game polls once per frame, so a
 # tap shorter than a frame could fall between two polls).
 e2e_hold_key() {

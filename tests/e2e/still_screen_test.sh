@@ -6,13 +6,6 @@ source "$(dirname "$0")/e2e_lib.sh"
 e2e_enter_xvfb "$@"
 e2e_setup "$@"
 
-press() {
-    xdotool keydown "$1"
-    sleep 0.06
-    xdotool keyup "$1"
-    sleep 0.06
-}
-
 e2e_start_game game
 game=$GAME_PID
 wid=$(e2e_wait_window "$game" Tidemark 20 "640 480")
@@ -25,12 +18,11 @@ gl=$(grep -E 'libGL|libGLX|libEGL|libLLVM|swrast_dri|_dri\.so' "/proc/$game/maps
 e2e_note "no OpenGL library mapped"
 
 # The placement board, where nothing moves.
-xdotool windowfocus --sync "$wid"
-press space
+e2e_hold_key "$wid" space 0.06
 sleep 0.3
-press 1
+e2e_hold_key "$wid" 1 0.06
 sleep 0.2
-press y
+e2e_hold_key "$wid" y 0.06
 sleep 0.5
 e2e_screenshot "$wid" board
 

@@ -27,19 +27,8 @@ e2e_screenshot_drawn "$wid" window
 
 # A second copy while the first runs: ends at once, status 0, no window, no
 # message.
-e2e_start_game second
-second=$GAME_PID
-second_windows=""
-deadline=$((SECONDS + 10))
-while e2e_alive "$second" && [ $SECONDS -lt $deadline ]; do
-    second_windows+=$(e2e_windows_of "$second" Tidemark)
-    sleep 0.02
-done
-e2e_wait_exit "$second" 1
-[ "$EXIT_STATUS" = 0 ] || e2e_fail "second copy: exit status $EXIT_STATUS, expected 0"
-[ -z "$second_windows" ] || e2e_fail "second copy showed a window"
+e2e_expect_second_copy_ends "$first" 10
 [ ! -s "$OUT_DIR/second.log" ] || e2e_fail "second copy printed: $(cat "$OUT_DIR/second.log")"
-e2e_alive "$first" || e2e_fail "the first copy ended with the second"
 
 # F4 to full screen and back: the window returns to 640 x 480 at the centre.
 # With no window manager to carry out the request, the window itself comes to

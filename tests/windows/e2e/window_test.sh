@@ -34,18 +34,7 @@ dialogs=$(probe | awk '$1 == "window" && $2 == "#32770"')
 [ -z "$dialogs" ] || e2e_fail "a message box is shown: $dialogs"
 
 # A second copy while the first runs: ends at once with 0, no window.
-e2e_start_game second
-second=$GAME_PID
-second_windows=""
-deadline=$((SECONDS + 15))
-while e2e_alive "$second" && [ $SECONDS -lt $deadline ]; do
-    second_windows+=$(e2e_windows_of "$second" Tidemark)
-    sleep 0.05
-done
-e2e_wait_exit "$second" 1
-[ "$EXIT_STATUS" = 0 ] || e2e_fail "second copy: exit status $EXIT_STATUS, expected 0"
-[ -z "$second_windows" ] || e2e_fail "second copy showed a window"
-e2e_alive "$first" || e2e_fail "the first copy ended with the second"
+e2e_expect_second_copy_ends "$first" 15
 
 # F4: full screen. The window loses its caption and frame (style WS_VISIBLE
 # alone, beside the WS_CLIPSIBLINGS that Win32 keeps on every top-level
