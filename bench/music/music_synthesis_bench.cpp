@@ -82,6 +82,12 @@ struct Player {
         // timed once it is there.
         ready = SUCCEEDED(segment->Download(performance)) && DmusicTestWaitForSoundFont(60);
     }
+    // The piece from its start, over and over, as the game plays its music.
+    void PlayLooped() {
+        segment->SetRepeats(DMUS_SEG_REPEAT_INFINITE);
+        performance->PlaySegmentEx(segment, nullptr, nullptr, DMUS_SEGF_QUEUE, 0, nullptr, nullptr,
+                                   nullptr);
+    }
     ~Player() {
         if (segment) segment->Release();
         if (performance) {
@@ -108,9 +114,7 @@ void RenderPiece(benchmark::State& state, const std::string& file) {
     const int frames = static_cast<int>(PIECE_SECONDS * 44100);
     double seconds = 0;
     for (auto _ : state) {
-        player.segment->SetRepeats(DMUS_SEG_REPEAT_INFINITE);
-        player.performance->PlaySegmentEx(player.segment, nullptr, nullptr, DMUS_SEGF_QUEUE, 0,
-                                          nullptr, nullptr, nullptr);
+        player.PlayLooped();
         auto start = std::chrono::steady_clock::now();
         for (int done = 0; done < frames; done += DEVICE_FRAMES)
             benchmark::DoNotOptimize(DmusicTestRender(DEVICE_FRAMES).data());
@@ -179,9 +183,7 @@ void BM_TitlePieceAtDevicePace(benchmark::State& state) {
     }
     double share = 0;
     for (auto _ : state) {
-        player.segment->SetRepeats(DMUS_SEG_REPEAT_INFINITE);
-        player.performance->PlaySegmentEx(player.segment, nullptr, nullptr, DMUS_SEGF_QUEUE, 0,
-                                          nullptr, nullptr, nullptr);
+        player.PlayLooped();
         share += PacedCpuShare(static_cast<int>(state.range(0)));
         player.performance->StopEx(nullptr, 0, 0);
     }
@@ -201,9 +203,7 @@ void BM_SilentOutputAtDevicePace(benchmark::State& state) {
     }
     double share = 0;
     for (auto _ : state) {
-        player.segment->SetRepeats(DMUS_SEG_REPEAT_INFINITE);
-        player.performance->PlaySegmentEx(player.segment, nullptr, nullptr, DMUS_SEGF_QUEUE, 0,
-                                          nullptr, nullptr, nullptr);
+        player.PlayLooped();
         DmusicTestRender(44100);
         player.performance->StopEx(nullptr, 0, 0);
         for (int tenths = 0; tenths < 600 && !DmusicTestOutputPaused(); ++tenths)
