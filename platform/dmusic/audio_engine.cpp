@@ -345,6 +345,12 @@ void AudioEngine::ReopenDevice(std::unique_lock<std::mutex>& guard) {
     std::string problem = injected ? "a test's failure" : device ? "" : SDL_GetError();
     guard.lock();
     if (!device) {
+        // What was to play is dropped, not held back to sound at once, out
+        // of its time, when a later piece opens the device.
+        for (const Playback& p : playing_) Silence(p);
+        playing_.clear();
+        queue_.clear();
+        paused_ = true;
         reopenFailed_ = true;
         std::fprintf(stderr, "tidemark: the sound output did not open again (%s); the music is silent\n",
                      problem.c_str());

@@ -186,6 +186,10 @@ TEST_F(ClosedDevice, ADeviceThatWillNotOpenAgainLeavesTheMusicSilentUntilTheNext
     EXPECT_TRUE(DmusicTestOutputPaused());
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_THAT(said, ::testing::HasSubstr("sound output did not open again"));
+    // The piece that could not sound is dropped: it must not start later,
+    // out of its time, with the next one.
+    DmusicTestSegmentInfo info = DmusicTestSegment(piece);
+    EXPECT_EQ(info.playingPrimary + info.playingSecondary + info.queued, 0);
 
     DmusicTestFail(DMUSIC_TEST_REOPEN_DEVICE, false);
     PlayPiece();
