@@ -7,12 +7,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
 
-#include <poll.h>
-
 namespace win32 {
 
-// The requests made are sent, Xlib holds no event already read and none waits
-// on the socket: the test SDL's own pump makes before it reads. XFlush reads
+// The requests made are sent and no event waits, in Xlib's queue, xcb's or
+// the socket: the test SDL's own pump makes before it reads. XFlush reads
 // the socket too, so it is called only while requests wait in Xlib's buffer.
 bool XConnectionQuiet(SDL_Window* sdl) {
     SDL_SysWMinfo info;
@@ -20,9 +18,11 @@ bool XConnectionQuiet(SDL_Window* sdl) {
     if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     Display* display = info.info.x11.display;
     if (display->bufptr != display->buffer) XFlush(display);
-    if (XEventsQueued(display, QueuedAlready) > 0) return false;
-    pollfd socket{ConnectionNumber(display), POLLIN, 0};
-    return poll(&socket, 1, 0) == 0;
+    // After reading: libraries that talk to the server through xcb (the
+    // OpenGL driver does, each frame) may have taken events off the socket
+    // into xcb's queue, where neither Xlib's queue nor the socket shows them.
+    // The read is one that does not wait.
+    return XEventsQueued(display, QueuedAfterReading) == 0;
 }
 
 }  // namespace win32
