@@ -190,8 +190,9 @@ public:
     // The window has to be drawn again (exposed, resized, display changed).
     void WindowNeedsDrawing() { shownValid = false; }
     size_t QueuedCommands() const { return frame.size(); }
-    // True for a draw (its states in `key`, its data in `bytes`) that repeats
-    // the one at its place in the frame on screen, with that draw's result:
+    // True for a draw (its states in `key`, its data in `bytes`) that repeats,
+    // under the same viewport, the one at its place in the frame on screen,
+    // with that draw's result:
     // nothing need be queued. Otherwise the caller draws and Remember notes
     // what it queued.
     bool Replay(const void* key, size_t keySize, const void* bytes, size_t size, long* result);
@@ -271,6 +272,7 @@ private:
         size_t keyOffset, keySize;
         size_t firstCommand, commandCount;
         long result;
+        D3DVIEWPORT8 viewport;  // in force for the draw: its operations are clipped to it
     };
     std::vector<DrawMemo> frameDraws, shownDraws;
     std::vector<uint8_t> frameDrawKeys, shownDrawKeys;

@@ -202,8 +202,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     // Depth needs no buffer: quads are drawn at z 0 with depth writes off.
     if (!(flags & D3DCLEAR_TARGET)) return D3D_OK;
     // Cleared as at its place in the frame on screen: nothing to queue.
-    const uint64_t key[] = {CLEAR_KEY, count, color, viewport.X, viewport.Y, viewport.Width,
-                            viewport.Height};
+    const uint64_t key[] = {CLEAR_KEY, count, color};
     long replayed = 0;
     size_t rectBytes = count * sizeof(D3DRECT);
     if (Replay(key, sizeof key, rects, rectBytes, &replayed)) return D3D_OK;

@@ -159,11 +159,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
                             stage[D3DTSS_COLORARG2],
                             stage[D3DTSS_ALPHAOP],
                             stage[D3DTSS_ALPHAARG1],
-                            stage[D3DTSS_ALPHAARG2],
-                            viewport.X,
-                            viewport.Y,
-                            viewport.Width,
-                            viewport.Height};
+                            stage[D3DTSS_ALPHAARG2]};
     size_t bytes = (size_t)vertexCount * stride;
     long replayed = D3D_OK;
     if (Replay(key, sizeof key, data, bytes, &replayed)) return (HRESULT)replayed;

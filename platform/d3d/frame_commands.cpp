@@ -12,8 +12,8 @@ namespace d3d {
 
 namespace {
 
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+bool SameViewport(const D3DVIEWPORT8& a, const D3DVIEWPORT8& b) {
+    return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
 }
 
 SDL_Rect Unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -87,10 +87,10 @@ SDL_Rect Device::Cover(const DrawCommand& c, const std::vector<SDL_Vertex>& vert
 bool Device::SameCommand(const DrawCommand& a, const DrawCommand& b) const {
     if (a.op != b.op || a.blend != b.blend || a.texture != b.texture || a.clipped != b.clipped)
         return false;
-    if (std::memcmp(&a.color, &b.color, sizeof a.color) != 0 || !SameRect(a.dst, b.dst) ||
-        (a.clipped && !SameRect(a.clip, b.clip)))
+    if (std::memcmp(&a.color, &b.color, sizeof a.color) != 0 || !SDL_RectEquals(&a.dst, &b.dst) ||
+        (a.clipped && !SDL_RectEquals(&a.clip, &b.clip)))
         return false;
-    if (a.op == DrawCommand::Op::Copy) return SameRect(a.src, b.src);
+    if (a.op == DrawCommand::Op::Copy) return SDL_RectEquals(&a.src, &b.src);
     if (a.op != DrawCommand::Op::Geometry) return true;
     return a.vertexCount == b.vertexCount &&
            std::memcmp(frameVertices.data() + a.firstVertex, shownVertices.data() + b.firstVertex,
@@ -195,10 +195,9 @@ void Device::RunCommand(const DrawCommand& c) {
 bool Device::FrameStartsCleared() const {
     if (frame.empty()) return false;
     const DrawCommand& first = frame.front();
+    SDL_Rect whole{0, 0, (int)parameters.BackBufferWidth, (int)parameters.BackBufferHeight};
     return first.op == DrawCommand::Op::Fill && first.blend == SDL_BLENDMODE_NONE &&
-           !first.clipped &&
-           SameRect(first.dst, SDL_Rect{0, 0, (int)parameters.BackBufferWidth,
-                                         (int)parameters.BackBufferHeight});
+           !first.clipped && SDL_RectEquals(&first.dst, &whole);
 }
 
 
@@ -212,7 +211,8 @@ bool Device::Replay(const void* key, size_t keySize, const void* bytes, size_t s
     if (shownValid && !frameTainted && index < shownDraws.size()) {
         const DrawMemo& memo = shownDraws[index];
         const uint8_t* shownKey = shownDrawKeys.data() + memo.keyOffset;
-        if (memo.keySize == keySize + size && std::memcmp(shownKey, key, keySize) == 0 &&
+        if (memo.keySize == keySize + size && SameViewport(memo.viewport, viewport) &&
+            std::memcmp(shownKey, key, keySize) == 0 &&
             (!size || std::memcmp(shownKey + keySize, bytes, size) == 0)) {
             ++matchedDraws;
             *result = memo.result;
@@ -252,7 +252,8 @@ void Device::Remember(const void* key, size_t keySize, const void* bytes, size_t
     const uint8_t* b = static_cast<const uint8_t*>(bytes);
     frameDrawKeys.insert(frameDrawKeys.end(), k, k + keySize);
     if (size) frameDrawKeys.insert(frameDrawKeys.end(), b, b + size);
-    frameDraws.push_back(DrawMemo{offset, keySize + size, firstCommand, frame.size() - firstCommand, result});
+    frameDraws.push_back(
+        DrawMemo{offset, keySize + size, firstCommand, frame.size() - firstCommand, result, viewport});
 }
 
 }  // namespace d3d

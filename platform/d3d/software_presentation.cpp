@@ -13,10 +13,6 @@ namespace {
 // Rows of the picture scaled and copied at a time.
 constexpr int BAND_ROWS = 64;
 
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
 // Formats the window surface takes with a plain copy of its rows.
 bool CopiesStraight(Uint32 format) {
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
@@ -32,7 +28,7 @@ void Device::ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, co
                                  bool whole) {
     int bufW = (int)parameters.BackBufferWidth, bufH = (int)parameters.BackBufferHeight;
     SDL_Rect buffer{0, 0, bufW, bufH};
-    bool again = !changed || !windowHoldsShown || !SameRect(dest, shownPlace) ||
+    bool again = !changed || !windowHoldsShown || !SDL_RectEquals(&dest, &shownPlace) ||
                  shownWindow.x != outW || shownWindow.y != outH;
     windowHoldsShown = false;
     std::vector<SDL_Rect> parts;

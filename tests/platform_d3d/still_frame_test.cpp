@@ -38,6 +38,7 @@ struct Scene {
     D3DCOLOR textColour = 0xFFFFFFFF;
     bool extraQuad = false;
     bool leftHalfOnly = false;  // the viewport
+    bool textClipped = false;   // the text under a viewport narrower than it
     // Marks on the buffer's edges and in its last corner.
     D3DCOLOR leftEdge = 0xFF406080, rightEdge = 0xFF804060, topEdge = 0xFF608040,
              lastCorner = 0xFFC0C0C0;
@@ -103,7 +104,11 @@ protected:
         Quad(s.quadX + 10, 60, 40, 30, 0x80FFFFFF);
         Sprite(s.spriteX, 200);
         RECT r{20, 300, 640, 480};
+        D3DVIEWPORT8 textView{0, 0, s.textClipped ? 30u : 640u, 480, 0.0f, 1.0f};
+        device->SetViewport(&textView);
         font->DrawTextA(s.text, -1, &r, DT_LEFT | DT_NOCLIP, s.textColour);
+        textView.Width = 640;
+        device->SetViewport(&textView);
         if (s.extraQuad) Quad(500, 400, 20, 20, 0xFF0000FF);
         Quad(0, 100, 1, 40, s.leftEdge);
         Quad(639, 150, 1, 40, s.rightEdge);
@@ -196,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"OneDrawMore", [](StillFrameTest&, Scene& s) { s.extraQuad = true; }},
         Change{"OneDrawMoreAtTheEnd", [](StillFrameTest&, Scene& s) { s.prompt = true; }},
         Change{"Viewport", [](StillFrameTest&, Scene& s) { s.leftHalfOnly = true; }},
+        Change{"TextUnderViewport", [](StillFrameTest&, Scene& s) { s.textClipped = true; }},
         Change{"TextureReloaded",
                [](StillFrameTest& t, Scene&) {
                    ASSERT_TRUE(static_cast<StillFrameChangeTest&>(t).LoadTexture(0xFF4020C0));
