@@ -36,8 +36,6 @@ Device::Device(SDL_Window* window_, SDL_Renderer* renderer_, SDL_Texture* backBu
 
 Device::~Device() {
     SDL_DelEventWatch(WatchWindow, this);
-    frame.clear();
-    commandsDone = 0;
     UnbindTextures();
     for (Texture* texture : textures) texture->Detach();
     for (Font* font : fonts) font->Detach();

@@ -92,8 +92,8 @@ Font::~Font() {
     TTF_CloseFont(face);
 }
 
+// The device is going away, or the font is (and has told the device).
 void Font::Detach() {
-    if (device && !glyphs.empty()) device->ForgetShownFrame();
     for (auto& entry : glyphs)
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     glyphs.clear();

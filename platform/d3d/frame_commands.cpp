@@ -163,6 +163,9 @@ void Device::ForgetShownFrame() {
 }
 
 void Device::RunPendingCommands() {
+    // Nothing drawn or taken over yet: nothing to run, and the frame may
+    // still turn out to repeat the one on screen.
+    if (!diverged && matchedDraws == 0) return;
     Diverge();
     for (; commandsDone < frame.size(); ++commandsDone) RunCommand(frame[commandsDone]);
 }

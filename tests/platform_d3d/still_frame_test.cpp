@@ -145,12 +145,36 @@ TEST_F(StillFrameTest, ARepeatedFrameDrawsNothingAndShowsNothingButStillCountsIt
     std::vector<uint32_t> first = Shown();
     int shown = D3DTestPicturesShown(device);
     long run = D3DTestCommandsRun(device);
+    // Reading the buffer between frames changes nothing of what follows.
+    EXPECT_EQ(D3DTestBackBufferPixel(device, 110, 55), 0xFFFF8000u);
     for (int i = 0; i < 5; ++i) Draw(scene);
     EXPECT_EQ(D3DTestPicturesShown(device), shown);
     EXPECT_EQ(D3DTestCommandsRun(device), run);
     EXPECT_EQ(D3DTestPresentCount(device), 6);
     EXPECT_EQ(Shown(), first);
     EXPECT_EQ(D3DTestBackBufferPixel(device, 110, 55), 0xFFFF8000u);
+}
+
+TEST_F(StillFrameTest, ADeviceReleasedInTheMiddleOfAFrameRunsNothingWithWhatItLetGo) {
+    Scene scene;
+    Draw(scene);
+    Draw(scene);
+    // Half a frame that so far repeats the one on screen, whose operations
+    // copy the font's glyphs and the texture: the device goes first, and
+    // nothing may be drawn with textures it has already destroyed (the
+    // sanitizer and valgrind runs see freed memory read).
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, scene.clear, 1.0f, 0);
+    device->BeginScene();
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, scene.blendEnable);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    Quad(scene.quadX, 50, 40, 30, scene.quadColour);
+    Quad(scene.quadX + 10, 60, 40, 30, 0x80FFFFFF);
+    Sprite(scene.spriteX, 200);
+    RECT r{20, 300, 640, 480};
+    font->DrawTextA(scene.text, -1, &r, DT_LEFT | DT_NOCLIP, scene.textColour);
+    device->Release();
+    device = nullptr;
 }
 
 struct Change {
