@@ -56,6 +56,15 @@ private:
 
 class Device;
 
+// The smallest rectangle holding both; an empty one holds nothing.
+inline SDL_Rect Unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (SDL_RectEmpty(&a)) return b;
+    if (SDL_RectEmpty(&b)) return a;
+    SDL_Rect both;
+    SDL_UnionRect(&a, &b, &both);
+    return both;
+}
+
 class Texture final : public RefCounted<IDirect3DTexture8> {
 public:
     Texture(Device* owner, SDL_Surface* argbPixels);
@@ -245,13 +254,12 @@ private:
     void Diverge();
     bool FrameStartsCleared() const;
     bool FrameRepeatsShown(int outW, int outH) const;
-    bool ChangedArea(SDL_Rect* area) const;
     bool ChangedParts(std::vector<SDL_Rect>* parts) const;
     bool SameCommand(const DrawCommand& a, const DrawCommand& b) const;  // a of frame, b of shown
     SDL_Rect Cover(const DrawCommand& c, const std::vector<SDL_Vertex>& vertices) const;
-    void ShowBackBuffer(const SDL_Rect* changed);
-    void ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, const SDL_Rect& dest,
-                             bool whole);
+    bool ShowBackBuffer(const std::vector<SDL_Rect>* changed);
+    bool ShowDrawnInSoftware(const std::vector<SDL_Rect>* changed, int outW, int outH,
+                             const SDL_Rect& dest, bool whole);
     bool MakeBandTexture(int width);
     void ScaleInBands(const SDL_Rect& from, const SDL_Rect& dest);
     void PushToWindow(const std::vector<SDL_Rect>& areas, bool wholeWindow);
@@ -288,6 +296,8 @@ private:
     // between frames, and only what changed is drawn and pushed again; for
     // a size of no whole multiple, with the buffer's pixels it was scaled
     // from, scaled through a texture of a band of rows.
+    bool drawsInSoftware = false;  // the renderer is SDL's software one
+    std::vector<SDL_Rect> changedParts;  // of the frame being shown
     SharpScaler sharp;
     SDL_Texture* band = nullptr;
     std::vector<uint32_t> scaledFrom;

@@ -26,6 +26,9 @@ Device::Device(SDL_Window* window_, SDL_Renderer* renderer_, SDL_Texture* backBu
                const D3DPRESENT_PARAMETERS& parameters_, bool vsync_)
     : window(window_), renderer(renderer_), backBuffer(backBuffer_), parameters(parameters_),
       vsync(vsync_) {
+    SDL_RendererInfo info{};
+    drawsInSoftware = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderTarget(renderer, backBuffer);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);

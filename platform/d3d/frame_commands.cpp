@@ -16,14 +16,6 @@ bool SameViewport(const D3DVIEWPORT8& a, const D3DVIEWPORT8& b) {
     return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
 }
 
-SDL_Rect Unite(const SDL_Rect& a, const SDL_Rect& b) {
-    if (SDL_RectEmpty(&a)) return b;
-    if (SDL_RectEmpty(&b)) return a;
-    SDL_Rect both;
-    SDL_UnionRect(&a, &b, &both);
-    return both;
-}
-
 long Area(const SDL_Rect& r) { return (long)r.w * r.h; }
 
 // Changed parts this close (in pixels of area their joining adds) are one.
@@ -110,16 +102,6 @@ bool Device::ChangedParts(std::vector<SDL_Rect>* parts) const {
         else if (!SameCommand(frame[i], shown[i]))
             AddPart(*parts, Unite(Cover(frame[i], frameVertices), Cover(shown[i], shownVertices)));
     }
-    return true;
-}
-
-// All the parts in one rectangle.
-bool Device::ChangedArea(SDL_Rect* area) const {
-    std::vector<SDL_Rect> parts;
-    if (!ChangedParts(&parts)) return false;
-    SDL_Rect changed{};
-    for (const SDL_Rect& part : parts) changed = Unite(changed, part);
-    *area = changed;
     return true;
 }
 

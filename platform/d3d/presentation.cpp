@@ -63,10 +63,11 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     bool shows = !FrameRepeatsShown(outW, outH);
     if (shows) {
         RunPendingCommands();
-        SDL_Rect changed{};
-        ShowBackBuffer(ChangedArea(&changed) ? &changed : nullptr);
+        bool known = ChangedParts(&changedParts);
+        bool showed = ShowBackBuffer(known ? &changedParts : nullptr);
         ++picturesShown;
-        shownValid = FrameStartsCleared() && !frameTainted;
+        // A picture that could not be shown is drawn whole next time.
+        shownValid = showed && FrameStartsCleared() && !frameTainted;
         shownW = outW;
         shownH = outH;
         std::swap(frame, shown);
@@ -93,11 +94,12 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
 // factor that fits and then filtered to the rest, so that every line of the
 // buffer keeps the same weight on screen wherever it falls. The enlarged
 // picture is kept: where only part of the buffer has changed since the
-// picture on screen (`changed`, when known), only that part is enlarged
-// again, texel for texel as the whole would be. SDL's software renderer
-// gets the same picture from a scaler of our own instead (its linear
-// filter could not redo a part as the whole would be).
-void Device::ShowBackBuffer(const SDL_Rect* changed) {
+// picture on screen (the parts `changed`, when known), only that part is
+// enlarged again, texel for texel as the whole would be. SDL's software
+// renderer gets the same picture from a scaler of our own instead (its
+// linear filter could not redo a part as the whole would be). False when
+// nothing could be shown.
+bool Device::ShowBackBuffer(const std::vector<SDL_Rect>* changed) {
     SDL_SetRenderTarget(renderer, nullptr);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);  // the window's, with no target
@@ -105,18 +107,14 @@ void Device::ShowBackBuffer(const SDL_Rect* changed) {
     SDL_Rect dest = FittedPicture(outW, outH, bufW, bufH);
     int factor = std::min(dest.w / bufW, dest.h / bufH);
     bool whole = dest.w == factor * bufW && dest.h == factor * bufH;
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
-        ShowDrawnInSoftware(changed, outW, outH, dest, whole);
-        return;
-    }
+    if (drawsInSoftware) return ShowDrawnInSoftware(changed, outW, outH, dest, whole);
+    SDL_Rect area{};  // all the changed parts in one rectangle
+    if (changed)
+        for (const SDL_Rect& part : *changed) area = Unite(area, part);
     SDL_Texture* picture = backBuffer;
     bool upscaledNow = false;
     if (!whole && factor >= 1) {
-        // In the window's own format: SDL's software renderer filters only
-        // between surfaces of one format.
-        Uint32 format = SDL_GetWindowPixelFormat(window);
-        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        const Uint32 format = SDL_PIXELFORMAT_ARGB8888;
         int w = 0, h = 0;
         Uint32 had = 0;
         if (upscaled) SDL_QueryTexture(upscaled, &had, nullptr, &w, &h);
@@ -130,10 +128,10 @@ void Device::ShowBackBuffer(const SDL_Rect* changed) {
             SDL_SetRenderTarget(renderer, upscaled);
             SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
             if (changed && upscaleHoldsShown) {
-                if (!SDL_RectEmpty(changed)) {
-                    SDL_Rect to{changed->x * factor, changed->y * factor, changed->w * factor,
-                                changed->h * factor};
-                    SDL_RenderCopy(renderer, backBuffer, changed, &to);
+                if (!SDL_RectEmpty(&area)) {
+                    SDL_Rect to{area.x * factor, area.y * factor, area.w * factor,
+                                area.h * factor};
+                    SDL_RenderCopy(renderer, backBuffer, &area, &to);
                     pixelsUpscaled += (long)to.w * to.h;
                 }
             } else {
@@ -154,6 +152,7 @@ void Device::ShowBackBuffer(const SDL_Rect* changed) {
     SDL_RenderCopy(renderer, picture, nullptr, &dest);
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, backBuffer);
+    return true;
 }
 
 // The frame loop never sleeps; in a real window Present waits out the rest

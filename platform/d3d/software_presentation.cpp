@@ -24,8 +24,8 @@ bool CopiesStraight(Uint32 format) {
 // the sharp scaler from a copy of the buffer's pixels kept with the picture.
 // Each part of the buffer that changed is drawn and pushed again on its
 // own; the letterbox is cleared only when the whole window is drawn.
-void Device::ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, const SDL_Rect& dest,
-                                 bool whole) {
+bool Device::ShowDrawnInSoftware(const std::vector<SDL_Rect>* changed, int outW, int outH,
+                                 const SDL_Rect& dest, bool whole) {
     int bufW = (int)parameters.BackBufferWidth, bufH = (int)parameters.BackBufferHeight;
     SDL_Rect buffer{0, 0, bufW, bufH};
     bool again = !changed || !windowHoldsShown || !SDL_RectEquals(&dest, &shownPlace) ||
@@ -36,20 +36,20 @@ void Device::ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, co
         again = true;
         scaledFrom.assign((size_t)bufW * bufH, 0);
     }
-    if (again || !ChangedParts(&parts)) {
-        again = true;
+    if (again)
         parts.assign(1, buffer);
-    }
+    else
+        parts = *changed;
     if (!whole) {
         // Every part is read before any is scaled: the filter reaches
         // across a part's edge. The software renderer's read is a copy.
         SDL_SetRenderTarget(renderer, backBuffer);
-        if (!MakeBandTexture(dest.w)) return;  // drawn whole once it can be
+        if (!MakeBandTexture(dest.w)) return false;
         for (const SDL_Rect& part : parts)
             if (SDL_RenderReadPixels(renderer, &part, SDL_PIXELFORMAT_ARGB8888,
                                      scaledFrom.data() + (size_t)part.y * bufW + part.x,
                                      bufW * (int)sizeof(uint32_t)) != 0)
-                return;
+                return false;
     }
     SDL_SetRenderTarget(renderer, nullptr);
     if (again) {
@@ -75,12 +75,12 @@ void Device::ShowDrawnInSoftware(const SDL_Rect* changed, int outW, int outH, co
         pixelsUpscaled += (long)to.w * to.h;
         drawn.push_back(to);
     }
-    if (again) drawn.assign(1, SDL_Rect{0, 0, outW, outH});
     PushToWindow(drawn, again);
     SDL_SetRenderTarget(renderer, backBuffer);
     windowHoldsShown = true;
     shownPlace = dest;
     shownWindow = SDL_Point{outW, outH};
+    return true;
 }
 
 // The part `from` of the fitted picture (at `dest` on the window), scaled a
