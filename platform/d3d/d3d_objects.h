@@ -56,6 +56,12 @@ private:
 
 class Device;
 
+// A Direct3D colour (0xAARRGGBB) as SDL takes it.
+inline SDL_Color ColorOf(D3DCOLOR argb) {
+    return SDL_Color{(Uint8)((argb >> 16) & 0xFF), (Uint8)((argb >> 8) & 0xFF),
+                     (Uint8)(argb & 0xFF), (Uint8)((argb >> 24) & 0xFF)};
+}
+
 // The smallest rectangle holding both; an empty one holds nothing.
 inline SDL_Rect Unite(const SDL_Rect& a, const SDL_Rect& b) {
     if (SDL_RectEmpty(&a)) return b;

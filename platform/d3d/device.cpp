@@ -214,8 +214,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 }
 
 void Device::ClearTarget(DWORD count, const D3DRECT* rects, D3DCOLOR color) {
-    SDL_Color c{(Uint8)((color >> 16) & 0xFF), (Uint8)((color >> 8) & 0xFF), (Uint8)(color & 0xFF),
-                (Uint8)((color >> 24) & 0xFF)};
+    SDL_Color c = ColorOf(color);
     SDL_Rect view{(int)viewport.X, (int)viewport.Y, (int)viewport.Width, (int)viewport.Height};
     if (count == 0) {
         Fill(view, SDL_BLENDMODE_NONE, c);

@@ -171,8 +171,7 @@ const Font::Layout& Font::GetLayout(LPCSTR text, int count, DWORD format) {
 int Font::DrawGlyphs(LPCSTR text, int count, const RECT& rect, DWORD format, D3DCOLOR color) {
     const Layout& layout = GetLayout(text, count, format);
     bool clip = !(format & DT_NOCLIP);
-    SDL_Color tint{(Uint8)((color >> 16) & 0xFF), (Uint8)((color >> 8) & 0xFF), (Uint8)(color & 0xFF),
-                   (Uint8)((color >> 24) & 0xFF)};
+    SDL_Color tint = ColorOf(color);
     for (const Placement& p : layout.glyphs) {
         const Glyph& glyph = GetGlyph(p.codePoint);
         if (!glyph.texture) continue;
