@@ -141,4 +141,78 @@ TEST_F(TextureTest, UnreadableFilesAreRefused) {
     }
 }
 
+// A 1 x 1 file of the given depth and compression whose header says where
+// its bits are; `tail` bytes follow the colour table (or stand in for it).
+struct Crafted {
+    const char* name;
+    uint32_t infoSize;
+    uint16_t bitCount;
+    uint32_t compression;
+    uint32_t bitsAt;
+    uint32_t codedBytes;   // biSizeImage, for run-length coded bits
+    uint32_t coloursUsed;  // biClrUsed; 0: as many as the depth allows
+    size_t fileSize;
+    bool loads;
+};
+
+std::vector<uint8_t> CraftedFile(const Crafted& c) {
+    std::vector<uint8_t> bytes(c.fileSize, 0);
+    auto put16 = [&](size_t at, uint32_t v) {
+        if (at + 2 <= bytes.size()) bytes[at] = v & 0xFF, bytes[at + 1] = (v >> 8) & 0xFF;
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, (uint32_t)c.fileSize);
+    put32(10, c.bitsAt);
+    put32(14, c.infoSize);
+    put32(18, 1);  // width
+    put32(22, 1);  // height
+    put16(26, 1);
+    put16(28, c.bitCount);
+    put32(30, c.compression);
+    put32(34, c.codedBytes);
+    put32(46, c.coloursUsed);
+    // An 8-bit file's one pixel is palette entry 0: opaque white where the
+    // table is there to say so.
+    if (c.bitCount == 8 && c.bitsAt >= 54 + 4 && c.fileSize >= 58)
+        bytes[54] = bytes[55] = bytes[56] = 0xFF;
+    return bytes;
+}
+
+// GDI reads what the header promises: a colour table, masks or coded bits
+// that the file does not hold are refused before GDI would read past its end.
+TEST_F(TextureTest, HeadersThatPromiseMoreThanTheFileHoldsAreRefused) {
+    const Crafted cases[] = {
+        {"PaletteWhole", 40, 8, BI_RGB, 54 + 1024, 0, 0, 54 + 1024 + 4, true},
+        {"PaletteOfTheOneColourUsed", 40, 8, BI_RGB, 54 + 4, 0, 1, 54 + 4 + 4, true},
+        {"PaletteShorterThanTheColoursUsed", 40, 8, BI_RGB, 54 + 4, 0, 0, 54 + 4 + 4, false},
+        {"PaletteMissing", 40, 8, BI_RGB, 54, 0, 0, 58, false},
+        {"MasksMissing", 40, 16, BI_BITFIELDS, 54, 0, 0, 58, false},
+        {"HeaderSizeThatWraps", 0xFFFFFFF4u, 24, BI_RGB, 26, 0, 0, 30, false},
+        {"HeaderShorterThanGdisOwn", 16, 24, BI_RGB, 30, 0, 0, 34, false},
+        {"CodedBitsPastTheEnd", 40, 8, BI_RLE8, 54 + 1024, 4096, 0, 54 + 1024 + 4, false},
+        {"CodedBitsOfNoStatedSize", 40, 8, BI_RLE8, 54 + 1024, 0, 0, 54 + 1024 + 4, false},
+        {"JpegInside", 40, 0, BI_JPEG, 54, 0, 0, 64, false},
+    };
+    for (const Crafted& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = FixturePath((std::string(c.name) + ".bmp").c_str());
+        ASSERT_TRUE(WriteBytes(path, CraftedFile(c)));
+        auto* texture = reinterpret_cast<IDirect3DTexture8*>(this);
+        HRESULT hr = Load(path, 0, &texture);
+        if (c.loads) {
+            ASSERT_EQ(hr, D3D_OK);
+            EXPECT_EQ(TexelAt(texture, 0, 0), 0xFFFFFFFFu);
+            texture->Release();
+        } else {
+            EXPECT_TRUE(FAILED(hr));
+            EXPECT_EQ(texture, nullptr);
+        }
+    }
+}
+
 }  // namespace

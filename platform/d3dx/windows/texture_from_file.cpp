@@ -24,27 +24,54 @@ std::vector<BYTE> ReadWholeFile(LPCSTR path) {
 uint32_t Le16(const std::vector<BYTE>& b, size_t at) { return b[at] | (uint32_t)b[at + 1] << 8; }
 uint32_t Le32(const std::vector<BYTE>& b, size_t at) { return Le16(b, at) | Le16(b, at + 2) << 16; }
 
+// The bytes of the colour table (or of the three colour masks) that GDI
+// reads after the header.
+uint64_t ColourTableBytes(const std::vector<BYTE>& file, uint64_t infoSize, uint32_t bitCount,
+                          uint32_t compression) {
+    bool core = infoSize == 12;
+    if (bitCount <= 8) {
+        uint64_t entries = 1ull << bitCount;
+        uint32_t used = core ? 0 : Le32(file, 46);
+        if (used != 0 && used < entries) entries = used;
+        return entries * (core ? 3 : 4);
+    }
+    return compression == BI_BITFIELDS && infoSize == 40 ? 12 : 0;
+}
+
 // The image as A8R8G8B8 rows from top to bottom, decoded by GDI from the
-// file's own header and bits, either way up. A file whose uncompressed rows
-// end before the image does is refused, as the Linux reader refuses it.
-// Pictures without an alpha channel are opaque; so is a 32-bit one whose
-// alpha bytes are all 0, as files that leave the fourth byte unused write it.
+// file's own header and bits, either way up. GDI trusts the file to hold
+// what its header says, so everything it will read is checked to lie inside
+// the file first: the header, the colour table before the bits, and the
+// bits themselves. A file whose uncompressed rows end before the image does
+// is refused, as the Linux reader refuses it. Pictures without an alpha
+// channel are opaque; so is a 32-bit one whose alpha bytes are all 0, as
+// files that leave the fourth byte unused write it.
 bool ReadArgbPixels(LPCSTR path, int* width, int* height, std::vector<uint32_t>* pixels) {
     std::vector<BYTE> file = ReadWholeFile(path);
     if (file.size() < 26 || file[0] != 'B' || file[1] != 'M') return false;
-    size_t bitsAt = Le32(file, 10), infoSize = Le32(file, 14);
+    uint64_t bitsAt = Le32(file, 10), infoSize = Le32(file, 14);
     bool core = infoSize == 12;
-    if (infoSize < 12 || 14 + infoSize > file.size() || bitsAt < 14 + infoSize ||
-        bitsAt >= file.size())
+    // GDI reads a core header or one of at least the 40 bytes of its info
+    // header; the sizes between are of no header it knows.
+    if ((!core && infoSize < 40) || 14 + infoSize > file.size() || bitsAt >= file.size())
         return false;
     int64_t w = 0, h = 0;
     if (!d3dx::BmpStatedSize(file.data(), file.size(), &w, &h)) return false;
     uint32_t bitCount = Le16(file, core ? 24 : 28);
-    uint32_t compression = core || infoSize < 20 ? BI_RGB : Le32(file, 30);
+    uint32_t compression = core ? BI_RGB : Le32(file, 30);
     if (!d3dx::AcceptedImageSize(w, h)) return false;
+    if (bitsAt < 14 + infoSize + ColourTableBytes(file, infoSize, bitCount, compression))
+        return false;
+    uint64_t rows = (uint64_t)(h < 0 ? -h : h);
     if (compression == BI_RGB || compression == BI_BITFIELDS) {
         uint64_t rowBytes = ((uint64_t)w * bitCount + 31) / 32 * 4;
-        if (bitsAt + rowBytes * (uint64_t)(h < 0 ? -h : h) > file.size()) return false;
+        if (bitsAt + rowBytes * rows > file.size()) return false;
+    } else if (compression == BI_RLE8 || compression == BI_RLE4) {
+        // Run-length coded bits: GDI reads as many bytes as the header states.
+        uint64_t coded = Le32(file, 34);
+        if (coded == 0 || bitsAt + coded > file.size()) return false;
+    } else {
+        return false;  // JPEG or PNG inside a BMP: not a picture this reader takes
     }
     *width = (int)w;
     *height = (int)(h < 0 ? -h : h);
