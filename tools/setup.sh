@@ -45,7 +45,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   # on which libfluidsynth-dev depends by default: then JACK 2's are taken,
   # so that FluidSynth's stay.
   wanted=("${missing[@]}" libfluidsynth-dev)
-  if apt_get -s install --no-install-recommends "${wanted[@]}" 2>/dev/null | grep -q '^Remv libjack-dev'; then
+  # The plan is read whole first: a grep that stopped at the first match
+  # would cut apt-get off, and under pipefail that would count as no match.
+  plan=$(apt_get -s install --no-install-recommends "${wanted[@]}" 2>/dev/null || true)
+  if grep -q '^Remv libjack-dev' <<<"$plan"; then
     wanted+=(libjack-jackd2-dev)
   fi
   apt_get install -y -q --no-install-recommends "${wanted[@]}"
@@ -53,7 +56,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Wine takes its locale from LANG, but only one that the C library has.
-if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+if ! grep -qix 'ja_JP.utf8' <<<"$(locale -a 2>/dev/null)"; then
   echo "Generating the locale $japanese_locale"
   if ! grep -qx "$japanese_locale UTF-8" /etc/locale.gen 2>/dev/null; then
     echo "$japanese_locale UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
