@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cwctype>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -52,6 +53,11 @@ bool IsMincho(const std::wstring& name) {
 }  // namespace
 
 std::wstring ChooseFace(const std::wstring& faceName) {
+    // The font list is walked once per name asked for: the program makes
+    // its font at start-up and again at every switch of display.
+    static std::map<std::wstring, std::wstring> chosen;
+    auto known = chosen.find(faceName);
+    if (known != chosen.end()) return known->second;
     const Listed* best = nullptr;
     auto rank = [&](const Listed& face) {
         int tier = face.name == faceName ? 0 : !face.japanese ? 3 : IsMincho(face.name) ? 1 : 2;
@@ -63,7 +69,9 @@ std::wstring ChooseFace(const std::wstring& faceName) {
         if (face.name != faceName && !face.japanese) continue;
         if (!best || rank(face) < rank(*best)) best = &face;
     }
-    return best ? best->name : std::wstring();
+    std::wstring choice = best ? best->name : std::wstring();
+    chosen.emplace(faceName, choice);
+    return choice;
 }
 
 }  // namespace d3dx
