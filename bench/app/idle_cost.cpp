@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -152,11 +153,15 @@ int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 // How many pixels of the window are lit (some channel above 48); -1 when the
 // window cannot be read.
+// The title's lettering: its three 80 x 80 cells from (185, 120). Only that
+// part of the window is read, so that watching for the first picture costs
+// the server and this process little while the game starts.
+constexpr int LETTERING_X = 185, LETTERING_Y = 120, LETTERING_W = 280, LETTERING_H = 80;
+
 long LitPixels(Display* x, Window w) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(x, w, &a) || a.width < 1 || a.height < 1) return -1;
-    XImage* image = XGetImage(x, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!image) return -1;
+    XImage* image =
+        XGetImage(x, w, LETTERING_X, LETTERING_Y, LETTERING_W, LETTERING_H, AllPlanes, ZPixmap);
+    if (!image) return -1;  // not mapped yet, or not that large yet
     long lit = 0;
     for (int y = 0; y < image->height; ++y)
         for (int xx = 0; xx < image->width; ++xx) {
@@ -306,10 +311,19 @@ double AwaitTitle(Display* x, pid_t pid, Clock::time_point start, Window* window
             *window = w;
             return SecondsSince(start);
         }
-        Pause(0.0005);
+        Pause(0.001);
     }
     return -1;
 }
+
+// A private folder for a game's lock file, removed with the file at the end.
+struct LockFolder {
+    char path[32] = "/tmp/idle_cost_XXXXXX";
+    bool made = mkdtemp(path) != nullptr;
+    ~LockFolder() {
+        if (made) std::filesystem::remove_all(path);
+    }
+};
 
 std::vector<std::string> GameEnvironment(const std::string& display, const char* lockDir) {
     return {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",
@@ -320,19 +334,18 @@ std::vector<std::string> GameEnvironment(const std::string& display, const char*
 void TimeStarts(const std::string& program, const std::string& display, int count,
                 double* median, double* fastest) {
     std::vector<double> times;
-    char lockDir[] = "/tmp/idle_cost_XXXXXX";
+    LockFolder lock;
     Display* x = XOpenDisplay(display.c_str());
-    if (x && mkdtemp(lockDir)) {
+    if (x && lock.made) {
         XSetErrorHandler(IgnoreXErrors);
         for (int i = 0; i < count; ++i) {
             auto start = Clock::now();
-            pid_t pid = Spawn({program}, GameEnvironment(display, lockDir));
+            pid_t pid = Spawn({program}, GameEnvironment(display, lock.path));
             Window w = 0;
             double t = AwaitTitle(x, pid, start, &w);
             Stop(pid);
             if (t >= 0) times.push_back(t);
         }
-        rmdir(lockDir);
     }
     if (x) XCloseDisplay(x);
     std::sort(times.begin(), times.end());
@@ -350,14 +363,14 @@ struct GameRun {
 GameRun PlayOnce(const std::string& program, const std::string& display, bool fullscreen,
              double seconds) {
     GameRun run;
-    char lockDir[] = "/tmp/idle_cost_XXXXXX";
-    if (!mkdtemp(lockDir)) return run;
+    LockFolder lock;
+    if (!lock.made) return run;
     Display* x = XOpenDisplay(display.c_str());
     if (!x) return run;
     XSetErrorHandler(IgnoreXErrors);
 
     auto start = Clock::now();
-    pid_t pid = Spawn({program}, GameEnvironment(display, lockDir));
+    pid_t pid = Spawn({program}, GameEnvironment(display, lock.path));
     Window w = 0;
     run.firstTitleSeconds = AwaitTitle(x, pid, start, &w);
     if (run.firstTitleSeconds < 0) {
@@ -410,7 +423,6 @@ GameRun PlayOnce(const std::string& program, const std::string& display, bool fu
     for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) != pid; ++i) Pause(0.05);
     if (kill(pid, 0) == 0) Stop(pid);
     XCloseDisplay(x);
-    rmdir(lockDir);
     run.ok = true;
     return run;
 }
