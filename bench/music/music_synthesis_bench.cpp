@@ -21,7 +21,8 @@
 namespace {
 
 constexpr double PIECE_SECONDS = 10.0;
-constexpr int DEVICE_FRAMES = 2048;  // one callback's worth, as the device asks
+const int DEVICE_FRAMES = DmusicTestDeviceFrames();  // one callback's worth
+const int OUTPUT_RATE = DmusicTestOutputRate();
 
 // A busy General MIDI arrangement at 120 beats a minute: a melody in eighths,
 // four-note string chords, a bass in quarters and a drum pattern, with
@@ -111,7 +112,7 @@ void RenderPiece(benchmark::State& state, const std::string& file) {
         state.SkipWithError("no audio output, piece or SoundFont");
         return;
     }
-    const int frames = static_cast<int>(PIECE_SECONDS * 44100);
+    const int frames = static_cast<int>(PIECE_SECONDS * OUTPUT_RATE);
     double seconds = 0;
     for (auto _ : state) {
         player.PlayLooped();
@@ -156,8 +157,8 @@ double ThreadCpuSeconds() {
 // synthesizer's state leaves the caches, so each call costs more than in a
 // loop of back-to-back renders.
 double PacedCpuShare(int callbackFrames) {
-    const int frames = static_cast<int>(PIECE_SECONDS * 44100);
-    const auto period = std::chrono::microseconds(1000000LL * callbackFrames / 44100);
+    const int frames = static_cast<int>(PIECE_SECONDS * OUTPUT_RATE);
+    const auto period = std::chrono::microseconds(1000000LL * callbackFrames / OUTPUT_RATE);
     double seconds = 0;
     std::thread device([&] {
         auto next = std::chrono::steady_clock::now();
@@ -194,7 +195,9 @@ BENCHMARK(BM_TitlePieceAtDevicePace)->Arg(DEVICE_FRAMES)->Arg(512)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // After the title piece has stopped and its reverb died away: the output
-// is paused and renders nothing.
+// is paused and renders nothing, so what is left is the cost of being
+// called at the device's pace at all. The running game pays it for 1.5 s at
+// most: then the device is closed and nobody calls.
 void BM_SilentOutputAtDevicePace(benchmark::State& state) {
     Player player(TIDEMARK_ASSETS "/Sound/title.mid");
     if (!player.ready) {
@@ -204,10 +207,10 @@ void BM_SilentOutputAtDevicePace(benchmark::State& state) {
     double share = 0;
     for (auto _ : state) {
         player.PlayLooped();
-        DmusicTestRender(44100);
+        DmusicTestRender(OUTPUT_RATE);  // a second of the piece
         player.performance->StopEx(nullptr, 0, 0);
         for (int tenths = 0; tenths < 600 && !DmusicTestOutputPaused(); ++tenths)
-            DmusicTestRender(4410);
+            DmusicTestRender(OUTPUT_RATE / 10);
         if (!DmusicTestOutputPaused()) {
             state.SkipWithError("the output never paused");
             return;

@@ -604,6 +604,9 @@ std::vector<float> DmusicTestRender(int frames) {
     return out;
 }
 
+int DmusicTestOutputRate() { return dmusic::OUTPUT_RATE; }
+int DmusicTestDeviceFrames() { return dmusic::DEVICE_FRAMES; }
+
 bool DmusicTestOutputOpen() { return dmusic::AudioEngine::Current() != nullptr; }
 
 std::string DmusicTestLoadedSoundFont() {

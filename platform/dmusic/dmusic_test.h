@@ -66,6 +66,9 @@ void DmusicTestSetManualRender(bool manual);
 // floats) through the same mixing path the audio device's callback runs
 // (silence while the output is paused). Empty when no output is open.
 std::vector<float> DmusicTestRender(int frames);
+// The output's frames a second, and the frames the device asks for at a time.
+int DmusicTestOutputRate();
+int DmusicTestDeviceFrames();
 bool DmusicTestOutputOpen();
 // The output renders nothing: nothing plays and the synthesizer's sound,
 // reverb included, has died away, so the device is paused (or closed) and
