@@ -8,9 +8,7 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 cmake --build build -j "$jobs" --target d3dx_math_table_writer
-bash tools/build_windows.sh
-cmake -S . -B build-windows -DTIDEMARK_LINUX_MATH_TABLE="$PWD/build/tests/windows/d3dx_math_linux.txt" >/dev/null
-cmake --build build-windows -j "$jobs"
+bash tools/build_windows.sh  # the program, its zip and its tests
 
 wine_dir=$PWD/build-windows/wine
 bash tools/wine_prefix.sh "$wine_dir"
