@@ -88,12 +88,6 @@ void WineDeviceTest::ReadBackBuffer(uint32_t* pixels) {
     back->Release();
 }
 
-uint32_t WineDeviceTest::BackBufferPixel(int x, int y) {
-    std::vector<uint32_t> pixels((size_t)kWidth * kHeight);
-    ReadBackBuffer(pixels.data());
-    return pixels[(size_t)y * kWidth + x];
-}
-
 namespace {
 struct Vertex {
     float x, y, z, rhw;

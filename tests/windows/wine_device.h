@@ -19,9 +19,8 @@ protected:
     // A path in this test's own folder, removed after the test.
     std::string FixturePath(const char* name) const;
 
-    // The back buffer's pixel as 0xAARRGGBB (alpha forced to 0xFF: X8R8G8B8).
-    uint32_t BackBufferPixel(int x, int y);
-    // The whole back buffer, row by row.
+    // The whole back buffer, row by row, as 0xAARRGGBB (alpha forced to 0xFF:
+    // X8R8G8B8).
     void ReadBackBuffer(uint32_t* pixels);
 
     // Clears the back buffer to the colour and draws the texture's image

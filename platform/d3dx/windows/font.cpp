@@ -243,7 +243,6 @@ int Font::DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR 
     int tabWidth = TAB_STOP_CHARACTERS * averageWidth;
     int lineHeight = (int)metrics.tmHeight;
     int x = 0, y = 0;
-    batches.resize(pages.size() + 1);
     for (wchar_t c : wide) {
         if (c == L'\r') continue;
         if (c == L'\n') {
@@ -278,6 +277,7 @@ int Font::DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR 
         // texels to pixels one to one.
         float x0 = (float)cutLeft - 0.5f, y0 = (float)cutTop - 0.5f;
         float x1 = (float)cutRight - 0.5f, y1 = (float)cutBottom - 0.5f;
+        if ((size_t)glyph.page >= batches.size()) batches.resize(pages.size());
         std::vector<TextVertex>& batch = batches[(size_t)glyph.page];
         batch.push_back({x0, y0, 0.0f, 1.0f, color, u0, v0});
         batch.push_back({x1, y0, 0.0f, 1.0f, color, u1, v0});
@@ -285,7 +285,6 @@ int Font::DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR 
         batch.push_back({x1, y0, 0.0f, 1.0f, color, u1, v0});
         batch.push_back({x1, y1, 0.0f, 1.0f, color, u1, v1});
         batch.push_back({x0, y1, 0.0f, 1.0f, color, u0, v1});
-        if (batches.size() < pages.size() + 1) batches.resize(pages.size() + 1);
     }
 
     bool any = false;
