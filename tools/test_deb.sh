@@ -97,6 +97,16 @@ appstreamcli validate --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml ||
 desktop-file-validate "$work/root/usr/share/applications/tidemark.desktop" ||
     fail "desktop-file-validate: the desktop entry is not valid"
 
+# What the package holds from others: its copyright file puts the game under
+# Expat and names every static piece of the program's link; the libraries it
+# loads are packages of their own. The metainfo gives the game's licence.
+objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' build-deb/CMakeCache.txt)
+bash tests/packaging/deb_copyright_test.sh "$work/root/usr/share/doc/tidemark/copyright" \
+    build-deb/app/tidemark.map "$objdump" build-deb LICENSE ||
+    fail "the package's copyright file does not give what the package holds"
+grep -qF '<project_license>MIT</project_license>' "$work"/root/usr/share/metainfo/*.metainfo.xml ||
+    fail "the metainfo does not give the game's licence, MIT"
+
 # What the package depends on: the fonts, a GM SoundFont and the libraries
 # found in the program, and no tool for building.
 depends=$(dpkg-deb -f "$deb" Depends)

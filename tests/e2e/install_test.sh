@@ -42,6 +42,8 @@ grep -qF '<launchable type="desktop-id">tidemark.desktop</launchable>' "${metain
     e2e_fail "the metainfo does not launch the desktop entry"
 grep -qE "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"/>" "${metainfo[0]}" ||
     e2e_fail "the metainfo has no dated release $version"
+grep -qF '<project_license>MIT</project_license>' "${metainfo[0]}" ||
+    e2e_fail "the metainfo does not give the game's licence, MIT"
 report=$(appstreamcli validate --no-net "${metainfo[0]}" 2>&1) || e2e_fail "appstreamcli: $report"
 manual=$prefix/share/man/man6/tidemark.6.gz
 page=$(zcat "$manual")
