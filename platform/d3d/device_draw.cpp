@@ -104,7 +104,7 @@ bool PixelSpan(float from, float to, int* first, int* last) {
 
 // SDL puts a pixel's centre half a pixel right of and below its whole
 // coordinates, Direct3D on them.
-constexpr float SDL_PIXEL_CENTER = 0.5f;
+constexpr float TO_SDL_PIXEL_CENTER = 0.5f;
 
 // The two triangles (0 1 2) (0 2 3) of an axis-aligned rectangle, as sprites
 // are sent: true with its corners top-left and bottom-right.
@@ -259,7 +259,7 @@ HRESULT Device::DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const uint8_t* 
     auto emit = [&](UINT index) {
         Corner c = Read(bytes + (size_t)index * stride, layout);
         SDL_Vertex v;
-        v.position = SDL_FPoint{c.x + SDL_PIXEL_CENTER, c.y + SDL_PIXEL_CENTER};
+        v.position = SDL_FPoint{c.x + TO_SDL_PIXEL_CENTER, c.y + TO_SDL_PIXEL_CENTER};
         v.color = shade(c.color);
         v.tex_coord = SDL_FPoint{c.u, c.v};
         geometry.push_back(v);
