@@ -8,6 +8,12 @@
 
 #include <cmath>
 
+// Direct3D puts a pixel's centre on whole screen coordinates. A quad whose
+// edges lie there samples every texel on its border, and point sampling may
+// take the neighbour; half a pixel up and left, each pixel's centre meets the
+// centre of its own texel.
+constexpr float PIXEL_CENTER_OFFSET = -0.5f;
+
 SpriteTransform spriteTransform;
 
 void ResetSpriteTransform() {
@@ -47,6 +53,13 @@ SpriteVertex* MakeSpriteVertex(SpriteVertex* out, float x, float y, float z, flo
     out->u = u;
     out->v = v;
     return out;
+}
+
+static void MoveToPixelCenters(float* dispX, float* dispY) {
+    for (int i = 0; i < 4; ++i) {
+        dispX[i] += PIXEL_CENTER_OFFSET;
+        dispY[i] += PIXEL_CENTER_OFFSET;
+    }
 }
 
 // The six vertices of corners 0 1 2 and 0 2 3: both triangles clockwise.
@@ -106,6 +119,7 @@ void DrawSprite(int x, int y, int slot, int srcX, int srcY, int srcW, int srcH) 
         disp_x[i] = px + rx;
         disp_y[i] = py + ry;
     }
+    MoveToPixelCenters(disp_x, disp_y);
 
     d3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     SetBlendFactors(spriteTransform.blend);
@@ -125,6 +139,7 @@ void DrawFilledRect(float x, float y, float w, float h, D3DCOLOR color) {
     d3dDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
     float disp_x[4] = {x, x + w, x + w, x};
     float disp_y[4] = {y, y, y + h, y + h};
+    MoveToPixelCenters(disp_x, disp_y);
     d3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     d3dDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);

@@ -84,6 +84,28 @@ bool NearInteger(float value, int* out) {
     return true;
 }
 
+// Direct3D puts a pixel's centre on whole coordinates, and a quad takes the
+// pixels whose centres lie in left <= i < right (top-left rule). An edge half a
+// pixel before n, where the program puts its quads, and one on n itself both
+// start at pixel n.
+bool PixelEdge(float edge, int* pixel) {
+    return NearInteger(edge, pixel) || NearInteger(edge + 0.5f, pixel);
+}
+
+// The pixels [*first, *last) a quad covers from edge to edge along one axis,
+// when both edges take the same one of those two forms: then the quad is a
+// whole number of pixels long.
+bool PixelSpan(float from, float to, int* first, int* last) {
+    int length = 0;
+    if (!PixelEdge(from, first) || !NearInteger(to - from, &length)) return false;
+    *last = *first + length;
+    return true;
+}
+
+// SDL puts a pixel's centre half a pixel right of and below its whole
+// coordinates, Direct3D on them.
+constexpr float TO_SDL_PIXEL_CENTER = 0.5f;
+
 // The two triangles (0 1 2) (0 2 3) of an axis-aligned rectangle, as sprites
 // are sent: true with its corners top-left and bottom-right.
 bool AxisAlignedQuad(const Corner* c, Corner* topLeft, Corner* bottomRight) {
@@ -193,7 +215,9 @@ HRESULT Device::DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const uint8_t* 
     };
 
     // Sprites: one axis-aligned rectangle whose texels map 1:1 to pixels is a
-    // plain copy, and an opaque one needs no blending.
+    // plain copy, and an opaque one needs no blending. Placed half a pixel up
+    // and left, each pixel's centre samples the centre of its texel; on whole
+    // coordinates it is taken for the same copy.
     if (type == D3DPT_TRIANGLELIST && count == 2) {
         Corner c[6];
         for (int i = 0; i < 6; ++i) c[i] = Read(bytes + (size_t)i * stride, layout);
@@ -201,16 +225,15 @@ HRESULT Device::DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const uint8_t* 
         if (AxisAlignedQuad(c, &tl, &br)) {
             if (tl.x == br.x || tl.y == br.y) return D3D_OK;  // no area, nothing drawn
             int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            bool whole = NearInteger(tl.x, &x0) && NearInteger(tl.y, &y0) &&
-                         NearInteger(br.x, &x1) && NearInteger(br.y, &y1);
+            bool onPixels = PixelSpan(tl.x, br.x, &x0, &x1) && PixelSpan(tl.y, br.y, &y0, &y1);
             SDL_Color color = shade(tl.color);
-            if (whole && !texture) {
+            if (onPixels && !texture) {
                 Blend used = blend == Blend::Alpha && color.a == 255 ? Blend::None : blend;
                 Fill(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, SdlBlend(used), color);
                 return D3D_OK;
             }
             int sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
-            if (whole && texture && NearInteger(tl.u * texture->Width(), &sx0) &&
+            if (onPixels && texture && NearInteger(tl.u * texture->Width(), &sx0) &&
                 NearInteger(tl.v * texture->Height(), &sy0) &&
                 NearInteger(br.u * texture->Width(), &sx1) &&
                 NearInteger(br.v * texture->Height(), &sy1) && sx1 - sx0 == x1 - x0 &&
@@ -236,7 +259,7 @@ HRESULT Device::DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const uint8_t* 
     auto emit = [&](UINT index) {
         Corner c = Read(bytes + (size_t)index * stride, layout);
         SDL_Vertex v;
-        v.position = SDL_FPoint{c.x, c.y};
+        v.position = SDL_FPoint{c.x + TO_SDL_PIXEL_CENTER, c.y + TO_SDL_PIXEL_CENTER};
         v.color = shade(c.color);
         v.tex_coord = SDL_FPoint{c.u, c.v};
         geometry.push_back(v);

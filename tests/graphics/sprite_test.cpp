@@ -57,10 +57,12 @@ TEST_F(SpriteTest, ADefaultDrawCoversTheRectangleWithItsTexels) {
     EXPECT_EQ(d.srcBlend, (DWORD)D3DBLEND_SRCALPHA);
     EXPECT_EQ(d.destBlend, (DWORD)D3DBLEND_INVSRCALPHA);
 
-    // Corners 0 1 2, 0 2 3: top-left, top-right, bottom-right, bottom-left.
+    // Corners 0 1 2, 0 2 3: top-left, top-right, bottom-right, bottom-left,
+    // half a pixel up and left of the pixel edges (Direct3D's pixel centres
+    // are whole), with the texture coordinates on the texel edges.
     struct { float x, y, u, v; } want[6] = {
-        {10, 20, 0.25f, 0.25f}, {58, 20, 0.625f, 0.25f}, {58, 28, 0.625f, 0.375f},
-        {10, 20, 0.25f, 0.25f}, {58, 28, 0.625f, 0.375f}, {10, 28, 0.25f, 0.375f}};
+        {9.5f, 19.5f, 0.25f, 0.25f}, {57.5f, 19.5f, 0.625f, 0.25f}, {57.5f, 27.5f, 0.625f, 0.375f},
+        {9.5f, 19.5f, 0.25f, 0.25f}, {57.5f, 27.5f, 0.625f, 0.375f}, {9.5f, 27.5f, 0.25f, 0.375f}};
     std::vector<SpriteVertex> v = Vertices(0);
     ASSERT_EQ(v.size(), 6u);
     for (int i = 0; i < 6; ++i) {
@@ -92,9 +94,10 @@ TEST_F(SpriteTest, AQuarterTurnIsALittleShortOfNinetyDegrees) {
     EXPECT_NEAR(spriteTransform.angle, 1.57f, 1e-6f);
     DrawSprite(100, 100, 10, 0, 0, 32, 16);
     std::vector<SpriteVertex> v = Vertices(0);
-    // Vertices 0, 1, 2 and 5 hold corners 0 to 3.
+    // Vertices 0, 1, 2 and 5 hold corners 0 to 3: turned about (100, 100),
+    // then moved half a pixel up and left like every quad.
     struct { int vertex; float x, y; } corners[] = {
-        {0, 100.00f, 100.00f}, {1, 100.03f, 132.00f}, {2, 84.03f, 132.01f}, {5, 84.00f, 100.01f}};
+        {0, 99.50f, 99.50f}, {1, 99.53f, 131.50f}, {2, 83.53f, 131.51f}, {5, 83.50f, 99.51f}};
     for (const auto& c : corners) {
         EXPECT_NEAR(v[c.vertex].x, c.x, 0.005f) << c.vertex;
         EXPECT_NEAR(v[c.vertex].y, c.y, 0.005f) << c.vertex;
@@ -109,13 +112,13 @@ TEST_F(SpriteTest, TheTransformAppliesToTheNextDrawOnly) {
     DrawSprite(10, 10, 10, 0, 0, 8, 8);
     ASSERT_EQ(D3DTestDraws().size(), 2u);
     std::vector<SpriteVertex> first = Vertices(0), second = Vertices(1);
-    EXPECT_EQ(first[2].x, 10 + 16.0f);
-    EXPECT_EQ(first[2].y, 10 + 24.0f);
+    EXPECT_EQ(first[2].x, 10 + 16.0f - 0.5f);
+    EXPECT_EQ(first[2].y, 10 + 24.0f - 0.5f);
     EXPECT_EQ(first[0].diffuse, 0x80FF0000u);
     EXPECT_EQ(D3DTestDraws()[0].srcBlend, (DWORD)D3DBLEND_ONE);
     EXPECT_EQ(D3DTestDraws()[0].destBlend, (DWORD)D3DBLEND_ONE);
-    EXPECT_EQ(second[2].x, 18.0f);
-    EXPECT_EQ(second[2].y, 18.0f);
+    EXPECT_EQ(second[2].x, 17.5f);
+    EXPECT_EQ(second[2].y, 17.5f);
     EXPECT_EQ(second[0].diffuse, 0xFFFFFFFFu);
     EXPECT_EQ(D3DTestDraws()[1].srcBlend, (DWORD)D3DBLEND_SRCALPHA);
     EXPECT_EQ(D3DTestDraws()[1].destBlend, (DWORD)D3DBLEND_INVSRCALPHA);
@@ -187,10 +190,10 @@ TEST_F(SpriteTest, AFilledRectIsBlendedUntexturedAndIgnoresTheTransform) {
     ASSERT_EQ(D3DTestDraws().size(), 1u);
     EXPECT_EQ(D3DTestDraws()[0].texture, nullptr);
     std::vector<SpriteVertex> v = Vertices(0);
-    EXPECT_EQ(v[2].x, 40.0f);
-    EXPECT_EQ(v[2].y, 60.0f);
-    EXPECT_EQ(v[5].x, 10.0f);
-    EXPECT_EQ(v[5].y, 60.0f);
+    EXPECT_EQ(v[2].x, 39.5f);
+    EXPECT_EQ(v[2].y, 59.5f);
+    EXPECT_EQ(v[5].x, 9.5f);
+    EXPECT_EQ(v[5].y, 59.5f);
     EXPECT_EQ(v[0].u, 0.0f);
     EXPECT_EQ(v[0].diffuse, 0x80FFFFFFu);
     std::vector<uint32_t> p = Pixels();

@@ -3,6 +3,8 @@
 #include "d3d_fixture.h"
 
 #include <cstdlib>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -20,6 +22,17 @@ uint32_t SheetTexel(int x, int y) {
     if ((x == 2 && y == 1) || (x == 5 && y == 5)) return KEY;
     return 0xFF000000u | (uint32_t)(x * 30) << 16 | (uint32_t)(y * 30 + 10) << 8 | 0x40;
 }
+
+// Where a quad's edges lie against the pixels it covers. Direct3D puts a
+// pixel's centre on whole coordinates: the program places its quads half a
+// pixel up and left, so that each pixel's centre meets the centre of its
+// texel; quads on whole coordinates cover the same pixels.
+struct Placement {
+    const char* name;
+    float offset;
+};
+constexpr Placement HALF_PIXEL_BEFORE{"HalfPixelBefore", -0.5f};
+constexpr Placement ON_PIXEL_EDGES{"OnPixelEdges", 0.0f};
 
 class DrawTest : public D3DTest {
 protected:
@@ -59,11 +72,14 @@ protected:
         return t;
     }
 
-    // The rectangle (sx, sy, w, h) of a w x h texture area drawn at (x, y),
-    // as sprites send it: triangles (0 1 2) (0 2 3); or, with reordered,
-    // the same area as (0 1 2) (2 3 0).
+    // The rectangle (sx, sy, w, h) of a w x h texture area drawn on the pixels
+    // from (x, y), its corners moved by the placement's offset, as sprites
+    // send it: triangles (0 1 2) (0 2 3); or, with reordered, the same area as
+    // (0 1 2) (2 3 0).
     void DrawRect(float x, float y, float sx, float sy, float w, float h, float texW, float texH,
                   D3DCOLOR color, bool reordered = false) {
+        x += placement.offset;
+        y += placement.offset;
         Vertex c[4] = {
             {x, y, 0, 1, color, 0, sx / texW, sy / texH},
             {x + w, y, 0, 1, color, 0, (sx + w) / texW, sy / texH},
@@ -86,15 +102,26 @@ protected:
 
     std::vector<IDirect3DTexture8*> loaded;
     IDirect3DTexture8* texture = nullptr;
+    Placement placement = HALF_PIXEL_BEFORE;
 };
 
+const auto PLACEMENTS = ::testing::Values(HALF_PIXEL_BEFORE, ON_PIXEL_EDGES);
+
 // Both the straight copy and the triangle path put each texel on exactly one
-// pixel, and leave the background under key pixels.
-class SpriteCopyTest : public DrawTest, public ::testing::WithParamInterface<bool> {};
+// pixel, and leave the background under key pixels, wherever the quad's
+// edges lie against the pixels.
+class SpriteCopyTest : public DrawTest,
+                       public ::testing::WithParamInterface<std::tuple<bool, Placement>> {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        placement = std::get<1>(GetParam());
+    }
+};
 
 TEST_P(SpriteCopyTest, CopiesTheSourceRectangleExactly) {
     device->SetTexture(0, texture);
-    DrawRect(10, 20, 1, 0, 6, 7, 8, 8, 0xFFFFFFFF, GetParam());
+    DrawRect(10, 20, 1, 0, 6, 7, 8, 8, 0xFFFFFFFF, std::get<0>(GetParam()));
     std::vector<uint32_t> p = Pixels();
     for (int y = 18; y < 29; ++y)
         for (int x = 8; x < 19; ++x) {
@@ -105,10 +132,12 @@ TEST_P(SpriteCopyTest, CopiesTheSourceRectangleExactly) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SpriteCopyTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Triangles" : "StraightCopy");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SpriteCopyTest, ::testing::Combine(::testing::Values(false, true), PLACEMENTS),
+    [](const ::testing::TestParamInfo<std::tuple<bool, Placement>>& info) {
+        return std::string(std::get<0>(info.param) ? "Triangles" : "StraightCopy") +
+               std::get<1>(info.param).name;
+    });
 
 int Channel(uint32_t argb, int shift) { return (int)((argb >> shift) & 0xFF); }
 
@@ -143,10 +172,17 @@ int Expected(const BlendCase& c, int shift) {
     return (int)(std::min(1.0, out) * 255 + 0.5);
 }
 
-class BlendTest : public DrawTest, public ::testing::WithParamInterface<BlendCase> {};
+class BlendTest : public DrawTest,
+                  public ::testing::WithParamInterface<std::tuple<BlendCase, Placement>> {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        placement = std::get<1>(GetParam());
+    }
+};
 
 TEST_P(BlendTest, PixelFollowsTheBlendEquation) {
-    const BlendCase& c = GetParam();
+    const BlendCase& c = std::get<0>(GetParam());
     std::vector<uint32_t> solid(16, c.texel == 0 ? KEY : c.texel);
     ASSERT_TRUE(WriteBmp(FixturePath("solid.bmp"), 4, 4, solid));
     IDirect3DTexture8* t = Load("solid.bmp");
@@ -158,17 +194,23 @@ TEST_P(BlendTest, PixelFollowsTheBlendEquation) {
     DrawRect(100, 100, 0, 0, 4, 4, 4, 4, c.vertex);  // straight copy
     DrawRect(200, 100, 0, 0, 4, 4, 4, 4, c.vertex, true);  // triangles
     std::vector<uint32_t> p = Pixels();
-    for (int x : {101, 201}) {
-        uint32_t got = p[101 * 640 + x];
-        for (int shift : {16, 8, 0})
-            EXPECT_NEAR(Channel(got, shift), Expected(c, shift), 2)
-                << "x " << x << " channel " << shift << " got " << std::hex << got;
-    }
+    // Every pixel of both 4 x 4 areas, and none beside them.
+    for (int left : {100, 200})
+        for (int y = 99; y <= 104; ++y)
+            for (int x = left - 1; x <= left + 4; ++x) {
+                uint32_t got = p[(size_t)y * 640 + x];
+                bool inside = x >= left && x < left + 4 && y >= 100 && y < 104;
+                for (int shift : {16, 8, 0})
+                    EXPECT_NEAR(Channel(got, shift),
+                                inside ? Expected(c, shift) : Channel(BACKGROUND, shift), 2)
+                        << "pixel " << x << "," << y << " channel " << shift << " got "
+                        << std::hex << got;
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlendTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         BlendCase{"OpaqueOver", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xFFFFFFFF, 0xFFC08010, true},
         BlendCase{"HalfVertexAlpha", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x80FFFFFF, 0xFFFF0000, true},
         BlendCase{"VertexColourTints", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xFF808040, 0xFFFFFFFF, true},
@@ -179,7 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"BlendingOffReplaces", FALSE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x40FF8000, 0xFFFFFFFF, true},
         BlendCase{"UntexturedHalfAlpha", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x80FFFFFF, 0, false},
         BlendCase{"UntexturedAdd", TRUE, D3DBLEND_ONE, D3DBLEND_ONE, 0x20101010, 0, false}),
-    [](const ::testing::TestParamInfo<BlendCase>& info) { return std::string(info.param.name); });
+        PLACEMENTS),
+    [](const ::testing::TestParamInfo<std::tuple<BlendCase, Placement>>& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
 
 TEST_F(DrawTest, AQuadOfNoAreaDrawsNothing) {
     device->SetTexture(0, texture);
@@ -189,14 +234,17 @@ TEST_F(DrawTest, AQuadOfNoAreaDrawsNothing) {
     EXPECT_EQ(Pixels(), before);
 }
 
-TEST_F(DrawTest, RotatedQuadFillsItsTurnedArea) {
+class TurnedQuadTest : public DrawTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(TurnedQuadTest, FillsItsTurnedArea) {
     // A 4 x 2 quad turned a quarter about its top-left corner covers the
     // 2 x 4 area to the left of that corner and below it.
     device->SetTexture(0, nullptr);
-    Vertex c[4] = {{100, 100, 0, 1, 0xFFFFFFFF, 0, 0, 0},
-                   {100, 104, 0, 1, 0xFFFFFFFF, 0, 0, 0},
-                   {98, 104, 0, 1, 0xFFFFFFFF, 0, 0, 0},
-                   {98, 100, 0, 1, 0xFFFFFFFF, 0, 0, 0}};
+    const float o = GetParam().offset;
+    Vertex c[4] = {{100 + o, 100 + o, 0, 1, 0xFFFFFFFF, 0, 0, 0},
+                   {100 + o, 104 + o, 0, 1, 0xFFFFFFFF, 0, 0, 0},
+                   {98 + o, 104 + o, 0, 1, 0xFFFFFFFF, 0, 0, 0},
+                   {98 + o, 100 + o, 0, 1, 0xFFFFFFFF, 0, 0, 0}};
     Vertex list[6] = {c[0], c[1], c[2], c[0], c[2], c[3]};
     device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, list, sizeof(Vertex));
     std::vector<uint32_t> p = Pixels();
@@ -207,6 +255,11 @@ TEST_F(DrawTest, RotatedQuadFillsItsTurnedArea) {
                 << x << "," << y;
         }
 }
+
+INSTANTIATE_TEST_SUITE_P(Placements, TurnedQuadTest, PLACEMENTS,
+                         [](const ::testing::TestParamInfo<Placement>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DrawTest, LogRecordsTheDrawAndTheStatesAtIt) {
     D3DTestLogDraws(true);
