@@ -103,7 +103,7 @@ private:
 class Font final : public RefCounted<ID3DXFont> {
 public:
     Font(Device* owner, FT_Face face, std::string file, int faceIndex, std::string family,
-         const CellMetrics& cell);
+         long requestedHeight, const CellMetrics& cell);
     ~Font() override;
     int DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR color) override;
     void Detach();
@@ -111,6 +111,7 @@ public:
     std::string file;
     int faceIndex;
     std::string family;
+    long requestedHeight;  // lfHeight
     CellMetrics cell;
     int rasterisedGlyphs = 0;
 

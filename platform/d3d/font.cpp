@@ -77,9 +77,9 @@ void CloseFace(FT_Face face) {
 }  // namespace
 
 Font::Font(Device* owner, FT_Face face_, std::string file_, int faceIndex_, std::string family_,
-           const CellMetrics& cell_)
-    : file(std::move(file_)), faceIndex(faceIndex_), family(std::move(family_)), cell(cell_),
-      device(owner), face(face_) {
+           long requestedHeight_, const CellMetrics& cell_)
+    : file(std::move(file_)), faceIndex(faceIndex_), family(std::move(family_)),
+      requestedHeight(requestedHeight_), cell(cell_), device(owner), face(face_) {
     device->Register(this);
 }
 
@@ -264,6 +264,6 @@ HRESULT D3DXCreateFontIndirect(IDirect3DDevice8* device, const LOGFONT* logFont,
         return E_FAIL;
     }
     *font = new d3d::Font(static_cast<d3d::Device*>(device), ftFace, face.file, face.index,
-                          face.family, cell);
+                          face.family, (long)logFont->lfHeight, cell);
     return D3D_OK;
 }
