@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfluidsynth-dev
+  libsdl2-dev libsdl2-ttf-dev libfreetype-dev libfontconfig-dev libfluidsynth-dev
   fonts-ipafont-mincho fontconfig timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils openbox

@@ -4,10 +4,10 @@
 
 #include <d3dx8.h>
 
+#include "font_cell.h"
 #include "sharp_scaler.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <array>
@@ -102,20 +102,24 @@ private:
 
 class Font final : public RefCounted<ID3DXFont> {
 public:
-    Font(Device* owner, TTF_Font* face, std::string file, std::string family, int cellHeight);
+    Font(Device* owner, FT_Face face, std::string file, int faceIndex, std::string family,
+         long requestedHeight, const CellMetrics& cell);
     ~Font() override;
     int DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR color) override;
     void Detach();
 
     std::string file;
+    int faceIndex;
     std::string family;
-    int cellHeight;
+    long requestedHeight;  // lfHeight
+    CellMetrics cell;
     int rasterisedGlyphs = 0;
 
 private:
     struct Glyph {
         SDL_Texture* texture;  // white with coverage in alpha; null for blanks
         int offsetX;           // left edge of the picture from the pen
+        int offsetY;           // top edge of the picture from the line's top
         int w, h;
         int advance;
     };
@@ -128,15 +132,17 @@ private:
         int height;
     };
     const Glyph& GetGlyph(uint32_t codePoint);
+    SDL_Texture* Picture(const FT_Bitmap& bitmap);
     const Layout& GetLayout(LPCSTR text, int count, DWORD format);
     int DrawGlyphs(LPCSTR text, int count, const RECT& rect, DWORD format, D3DCOLOR color);
 
     Device* device;
-    TTF_Font* face;
+    FT_Face face;
     std::unordered_map<uint32_t, Glyph> glyphs;
     std::unordered_map<std::string, Layout> layouts;
     std::string key;
     std::u16string wide;
+    std::vector<uint32_t> texels;
 };
 
 // Where the parts of a vertex lie, from its format.

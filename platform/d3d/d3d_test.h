@@ -110,5 +110,9 @@ void D3DTestClearDraws();
 // ---- Fonts ---------------------------------------------------------------------------
 std::string D3DTestFontFile(ID3DXFont* font);
 std::string D3DTestFontFamily(ID3DXFont* font);  // UTF-8
-int D3DTestFontCellHeight(ID3DXFont* font);
+int D3DTestFontFaceIndex(ID3DXFont* font);      // the face within the file
+long D3DTestFontRequestedHeight(ID3DXFont* font);  // its LOGFONT's lfHeight
+int D3DTestFontCellHeight(ID3DXFont* font);     // the line: ascent plus descent
+int D3DTestFontEm(ID3DXFont* font);             // pixels per em
+int D3DTestFontAscent(ID3DXFont* font);         // the baseline below the line's top
 int D3DTestFontRasterisedGlyphs(ID3DXFont* font);  // glyph pictures made so far

@@ -1,5 +1,7 @@
-// Fonts: a TrueType face at a pixel height drawing Shift-JIS text. Each glyph
-// is rasterised once, in white, and tinted when drawn; the layout of each text
+// Fonts: a TrueType face, sized as GDI sizes it (font_cell.h), drawing
+// Shift-JIS text. Glyphs are hinted and placed on the baseline as GDI places
+// them, so a text covers the same pixels as on Windows. Each glyph is
+// rasterised once, in white, and tinted when drawn; the layout of each text
 // is kept too, so drawing the same texts every frame makes nothing anew.
 #include "d3d_log.h"
 #include "d3d_objects.h"
@@ -52,36 +54,32 @@ bool Decode(const char* bytes, int length, std::u16string* wide) {
     return true;
 }
 
-// Opens the face at the point size whose cell height is the largest not
-// above the one asked for.
-TTF_Font* OpenAtCellHeight(const fonts::FaceChoice& face, int cellHeight) {
-    int size = std::max(1, cellHeight);
-    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), size, face.index);
-    if (!font) return nullptr;
-    for (int tries = 0; tries < 8; ++tries) {
-        int height = TTF_FontHeight(font);
-        if (height == cellHeight) break;
-        int next = height > cellHeight ? size - 1 : size + 1;
-        if (next < 1) break;
-        if (height < cellHeight) {
-            TTF_SetFontSize(font, next);
-            if (TTF_FontHeight(font) > cellHeight) {
-                TTF_SetFontSize(font, size);
-                break;
-            }
-        } else {
-            TTF_SetFontSize(font, next);
-        }
-        size = next;
+// One FreeType library for every open face, closed with the last of them.
+FT_Library library = nullptr;
+int openFaces = 0;
+
+FT_Face OpenFace(const fonts::FaceChoice& choice) {
+    if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, choice.file.c_str(), choice.index, &face) == 0) {
+        ++openFaces;
+        return face;
     }
-    return font;
+    if (openFaces == 0) FT_Done_FreeType(library), library = nullptr;
+    return nullptr;
+}
+
+void CloseFace(FT_Face face) {
+    FT_Done_Face(face);
+    if (--openFaces == 0) FT_Done_FreeType(library), library = nullptr;
 }
 
 }  // namespace
 
-Font::Font(Device* owner, TTF_Font* face_, std::string file_, std::string family_, int cellHeight_)
-    : file(std::move(file_)), family(std::move(family_)), cellHeight(cellHeight_), device(owner),
-      face(face_) {
+Font::Font(Device* owner, FT_Face face_, std::string file_, int faceIndex_, std::string family_,
+           long requestedHeight_, const CellMetrics& cell_)
+    : file(std::move(file_)), faceIndex(faceIndex_), family(std::move(family_)),
+      requestedHeight(requestedHeight_), cell(cell_), device(owner), face(face_) {
     device->Register(this);
 }
 
@@ -89,7 +87,7 @@ Font::~Font() {
     if (device) device->ForgetShownFrame();  // a later font may take its address
     if (device) device->Unregister(this);
     Detach();
-    TTF_CloseFont(face);
+    CloseFace(face);
 }
 
 // The device is going away, or the font is (and has told the device).
@@ -100,28 +98,49 @@ void Font::Detach() {
     device = nullptr;
 }
 
+// GDI's glyph: hinted at the em, its picture the outline's pixel box, its
+// advance the hinted one.
 const Font::Glyph& Font::GetGlyph(uint32_t codePoint) {
     auto found = glyphs.find(codePoint);
     if (found != glyphs.end()) return found->second;
-    Glyph glyph{nullptr, 0, 0, 0, 0};
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(face, codePoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
-        glyph.advance = advance;
-        glyph.offsetX = std::min(0, minX);
-    }
-    bool blank = maxX <= minX || maxY <= minY;
-    if (!blank && device) {
-        SDL_Surface* picture = TTF_RenderGlyph32_Blended(face, codePoint, SDL_Color{255, 255, 255, 255});
-        if (picture) {
-            ++rasterisedGlyphs;
-            glyph.w = picture->w;
-            glyph.h = picture->h;
-            glyph.texture = SDL_CreateTextureFromSurface(device->renderer, picture);
-            if (glyph.texture) SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
-            SDL_FreeSurface(picture);
+    Glyph glyph{nullptr, 0, 0, 0, 0, 0};
+    FT_UInt index = FT_Get_Char_Index(face, codePoint);
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+        FT_GlyphSlot slot = face->glyph;
+        glyph.advance = (int)((slot->advance.x + 32) >> 6);
+        if (device && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+            glyph.texture = Picture(slot->bitmap);
+            if (glyph.texture) {
+                ++rasterisedGlyphs;
+                glyph.w = (int)slot->bitmap.width;
+                glyph.h = (int)slot->bitmap.rows;
+                glyph.offsetX = slot->bitmap_left;
+                glyph.offsetY = cell.ascent - slot->bitmap_top;
+            }
         }
     }
     return glyphs.emplace(codePoint, glyph).first->second;
+}
+
+// The coverage as the alpha of white texels; null for a blank.
+SDL_Texture* Font::Picture(const FT_Bitmap& bitmap) {
+    int w = (int)bitmap.width, h = (int)bitmap.rows;
+    if (w <= 0 || h <= 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.num_grays < 2)
+        return nullptr;
+    texels.assign((size_t)w * h, 0);
+    uint32_t full = (uint32_t)bitmap.num_grays - 1;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = bitmap.buffer + (ptrdiff_t)y * bitmap.pitch;
+        for (int x = 0; x < w; ++x)
+            texels[(size_t)y * w + x] = ((row[x] * 255u + full / 2) / full) << 24 | 0x00FFFFFFu;
+    }
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), w, h, 32, w * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(device->renderer, picture);
+    SDL_FreeSurface(picture);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
 }
 
 const Font::Layout& Font::GetLayout(LPCSTR text, int count, DWORD format) {
@@ -135,11 +154,10 @@ const Font::Layout& Font::GetLayout(LPCSTR text, int count, DWORD format) {
 
     Layout layout{{}, 0};
     if (length > 0 && Decode(text, length, &wide)) {
-        int lineHeight = TTF_FontHeight(face);
+        int lineHeight = cell.ascent + cell.descent;
         int x = 0, y = 0;
-        uint32_t previous = 0;
         int averageWidth = GetGlyph('x').advance;
-        if (averageWidth <= 0) averageWidth = std::max(1, cellHeight / 2);
+        if (averageWidth <= 0) averageWidth = std::max(1, lineHeight / 2);
         int tabWidth = TAB_STOP_CHARACTERS * averageWidth;
         for (size_t i = 0; i < wide.size(); ++i) {
             uint32_t c = wide[i];
@@ -150,18 +168,15 @@ const Font::Layout& Font::GetLayout(LPCSTR text, int count, DWORD format) {
             if (c == '\n') {
                 x = 0;
                 y += lineHeight;
-                previous = 0;
                 continue;
             }
             if (c == '\t') {
                 x = expandTabs ? (x / tabWidth + 1) * tabWidth : x + GetGlyph(' ').advance;
-                previous = 0;
                 continue;
             }
-            if (previous) x += TTF_GetFontKerningSizeGlyphs32(face, previous, c);
+            // No kerning: GDI's DrawText sets each glyph at the last one's advance.
             layout.glyphs.push_back(Placement{c, x, y});
             x += GetGlyph(c).advance;
-            previous = c;
         }
         layout.height = y + lineHeight;
     }
@@ -175,7 +190,7 @@ int Font::DrawGlyphs(LPCSTR text, int count, const RECT& rect, DWORD format, D3D
     for (const Placement& p : layout.glyphs) {
         const Glyph& glyph = GetGlyph(p.codePoint);
         if (!glyph.texture) continue;
-        SDL_Rect dst{rect.left + p.x + glyph.offsetX, rect.top + p.y, glyph.w, glyph.h};
+        SDL_Rect dst{rect.left + p.x + glyph.offsetX, rect.top + p.y + glyph.offsetY, glyph.w, glyph.h};
         SDL_Rect src{0, 0, glyph.w, glyph.h};
         if (clip) {
             int left = std::max(dst.x, (int)rect.left), top = std::max(dst.y, (int)rect.top);
@@ -238,25 +253,17 @@ HRESULT D3DXCreateFontIndirect(IDirect3DDevice8* device, const LOGFONT* logFont,
     fonts::FaceChoice face;
     if (!fonts::ChooseFace(d3d::Utf8(wideName), bold, italic, &face)) return E_FAIL;
 
-    if (!TTF_WasInit() && TTF_Init() != 0) return E_FAIL;
     // A positive height is the cell height in pixels, a negative one the
     // character (em) height.
-    TTF_Font* ttf = nullptr;
-    int cellHeight = 0;
-    if (logFont->lfHeight < 0) {
-        ttf = TTF_OpenFontIndex(face.file.c_str(), (int)-logFont->lfHeight, face.index);
-        if (ttf) cellHeight = TTF_FontHeight(ttf);
-    } else {
-        cellHeight = logFont->lfHeight > 0 ? (int)logFont->lfHeight : d3d::DEFAULT_CELL_HEIGHT;
-        ttf = d3d::OpenAtCellHeight(face, cellHeight);
+    long height = logFont->lfHeight != 0 ? (long)logFont->lfHeight : d3d::DEFAULT_CELL_HEIGHT;
+    FT_Face ftFace = d3d::OpenFace(face);
+    if (!ftFace) return E_FAIL;
+    d3d::CellMetrics cell{};
+    if (!d3d::SizeForHeight(ftFace, height, &cell)) {
+        d3d::CloseFace(ftFace);
+        return E_FAIL;
     }
-    if (!ttf) return E_FAIL;
-    int style = TTF_STYLE_NORMAL;
-    if (bold) style |= TTF_STYLE_BOLD;
-    if (italic) style |= TTF_STYLE_ITALIC;
-    if (logFont->lfUnderline) style |= TTF_STYLE_UNDERLINE;
-    if (logFont->lfStrikeOut) style |= TTF_STYLE_STRIKETHROUGH;
-    TTF_SetFontStyle(ttf, style);
-    *font = new d3d::Font(static_cast<d3d::Device*>(device), ttf, face.file, face.family, cellHeight);
+    *font = new d3d::Font(static_cast<d3d::Device*>(device), ftFace, face.file, face.index,
+                          face.family, (long)logFont->lfHeight, cell);
     return D3D_OK;
 }

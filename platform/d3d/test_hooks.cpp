@@ -145,5 +145,11 @@ void D3DTestClearDraws() {
 
 std::string D3DTestFontFile(ID3DXFont* font) { return FontOf(font)->file; }
 std::string D3DTestFontFamily(ID3DXFont* font) { return FontOf(font)->family; }
-int D3DTestFontCellHeight(ID3DXFont* font) { return FontOf(font)->cellHeight; }
+int D3DTestFontCellHeight(ID3DXFont* font) {
+    return FontOf(font)->cell.ascent + FontOf(font)->cell.descent;
+}
+long D3DTestFontRequestedHeight(ID3DXFont* font) { return FontOf(font)->requestedHeight; }
+int D3DTestFontEm(ID3DXFont* font) { return FontOf(font)->cell.em; }
+int D3DTestFontAscent(ID3DXFont* font) { return FontOf(font)->cell.ascent; }
+int D3DTestFontFaceIndex(ID3DXFont* font) { return FontOf(font)->faceIndex; }
 int D3DTestFontRasterisedGlyphs(ID3DXFont* font) { return FontOf(font)->rasterisedGlyphs; }

@@ -77,4 +77,4 @@ RECT DesktopRect() {
     return dr;
 }
 
-int TextFontHeight() { return textFont ? D3DTestFontCellHeight(textFont) : 0; }
+int TextFontHeight() { return textFont ? D3DTestFontRequestedHeight(textFont) : 0; }

@@ -32,5 +32,6 @@ struct WindowPlace {
 WindowPlace PlaceOf(HWND window);
 RECT DesktopRect();
 
-// The current font's cell height, 0 when there is no font.
+// The height the current font was made for (its LOGFONT's), 0 when there is
+// no font.
 int TextFontHeight();

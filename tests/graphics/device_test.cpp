@@ -89,7 +89,7 @@ TEST_F(StartupTest, InitGraphicsSetsTheDrawingStatesAndTheWindowedDevice) {
     EXPECT_EQ(w.bottom - w.top, 480 + 32);
 
     ASSERT_NE(textFont, nullptr);
-    EXPECT_EQ(D3DTestFontCellHeight(textFont), 20);
+    EXPECT_EQ(D3DTestFontRequestedHeight(textFont), 20);
     EXPECT_EQ(spriteTransform.scaleX, 1.0f);
     EXPECT_EQ(spriteTransform.color, 0xFFFFFFFFu);
     for (const TextureSlot& slot : textureSlots) EXPECT_EQ(slot.texture, nullptr);
@@ -216,7 +216,7 @@ TEST_F(SwitchTest, SwitchGoesFullScreenAndComesBackToTheCentredWindow) {
     EXPECT_EQ((DWORD)GetWindowLong(mainWindow, GWL_STYLE), (DWORD)WS_VISIBLE);
     EXPECT_EQ(CursorCount(), cursor - 1);
     ASSERT_NE(textFont, nullptr);
-    EXPECT_EQ(D3DTestFontCellHeight(textFont), 20);
+    EXPECT_EQ(D3DTestFontRequestedHeight(textFont), 20);
     // The managed texture lives on through the reset.
     EXPECT_EQ(textureSlots[5].texture, texture);
     EXPECT_EQ(D3DTestTexel(texture, 1, 1), 0xFF123456u);
@@ -231,7 +231,7 @@ TEST_F(SwitchTest, SwitchGoesFullScreenAndComesBackToTheCentredWindow) {
     EXPECT_EQ(CursorCount(), cursor);
     ExpectClientSizedAndCentred();
     ASSERT_NE(textFont, nullptr);
-    EXPECT_EQ(D3DTestFontCellHeight(textFont), 20);
+    EXPECT_EQ(D3DTestFontRequestedHeight(textFont), 20);
 }
 
 // On a 16-bit desktop the reset still asks for X8R8G8B8, which a windowed

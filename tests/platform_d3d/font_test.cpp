@@ -59,20 +59,23 @@ protected:
     ID3DXFont* font = nullptr;
 };
 
-TEST_F(FontTest, TheFaceNameResolvesToAJapaneseMinchoFaceOfTheCellHeight) {
+// The cell is at most the height asked for (font_size_test.cpp has the rule).
+TEST_F(FontTest, TheFaceNameResolvesToAJapaneseMinchoFaceWithinTheCellHeight) {
     EXPECT_NE(D3DTestFontFamily(font).find("Mincho"), std::string::npos) << D3DTestFontFamily(font);
-    EXPECT_EQ(D3DTestFontCellHeight(font), 16);
-    EXPECT_EQ(Draw(kMincho, RECT{50, 60, 640, 480}), 16);
+    const int line = D3DTestFontCellHeight(font);
+    EXPECT_LE(line, 16);
+    EXPECT_GE(line, 12);
+    EXPECT_EQ(Draw(kMincho, RECT{50, 60, 640, 480}), line);
     Ink ink = InkOf();
     ASSERT_GT(ink.count, 20);  // two full-width ideographs
     EXPECT_GE(ink.left, 50);
-    EXPECT_LT(ink.right, 50 + 32);
+    EXPECT_LT(ink.right, 50 + 2 * line);
     EXPECT_GE(ink.top, 60);
-    EXPECT_LE(ink.bottom, 60 + 16);  // a descender may round one row past the cell
+    EXPECT_LT(ink.bottom, 60 + line);
 }
 
 TEST_F(FontTest, TheHeightCountsLinesAndAnEmptyTextHasNone) {
-    EXPECT_EQ(Draw("A\nB", RECT{0, 0, 640, 480}), 32);
+    EXPECT_EQ(Draw("A\nB", RECT{0, 0, 640, 480}), 2 * D3DTestFontCellHeight(font));
     EXPECT_EQ(Draw("", RECT{0, 0, 640, 480}), 0);
 }
 
