@@ -55,7 +55,10 @@ if [ "$screen" != 640x480 ]; then
         "(Xvfb offers Wine no other mode: the screen stays $screen)"
 fi
 
-# F4 again: back to the window, its style and its centred client area.
+# F4 again: back to the window, its style and its centred client area. No
+# more switches: on this screen the full-screen reset fails, and Wine then
+# damages its heap; a second switch to full screen crashes the program
+# (README, "Windows").
 e2e_key "$wid" F4
 sleep 2
 wid=$(e2e_wait_window "$first" Tidemark 10 "640 480")
