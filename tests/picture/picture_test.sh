@@ -49,8 +49,9 @@ screen_state() {
     first=$(probe ink "$shot" 423 271 112 16 FFFFFF)
     second=$(probe ink "$shot" 423 287 150 16 FFFFFF)
     if above "$first" 36 && above "$second" 48; then
-        # The own-sea prompt is ten characters long, the enemy-sea one seven.
-        if above "$(probe ink "$shot" 543 271 36 16 FFFFFF)" 12; then echo prompt-own; else echo prompt-enemy; fi
+        # The own-sea prompt is ten characters long, the enemy-sea one seven,
+        # which end before x 536 in either font.
+        if above "$(probe ink "$shot" 536 271 44 16 FFFFFF)" 12; then echo prompt-own; else echo prompt-enemy; fi
         return
     fi
     if above "$first" 36 && below "$second" 12; then echo enemy; return; fi
