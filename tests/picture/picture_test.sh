@@ -24,7 +24,16 @@ for tool in picture_compare picture_probe window_grab libmsvcrt_rand_shim.so; do
     [ -e "$PICTURE_TOOLS/$tool" ] || e2e_fail "no $tool in $PICTURE_TOOLS (build build/ first)"
 done
 probe() { "$PICTURE_TOOLS/picture_probe" "$@"; }
-grab() { "$PICTURE_TOOLS/window_grab" "$wid" "$@"; }
+# Photographs the game's window (window_grab's arguments); when the window is
+# gone, as Wine may replace its X window, it is looked for again, once.
+grab() {
+    "$PICTURE_TOOLS/window_grab" "$wid" "$@" 2>/dev/null && return 0
+    e2e_alive "$game" || return 1
+    local old=$wid
+    wid=$(e2e_wait_window "$game" Tidemark 5 "640 480")
+    e2e_note "$platform: window $old gone, photographing $wid" >&2
+    "$PICTURE_TOOLS/window_grab" "$wid" "$@"
+}
 
 # A game key, held for a few frames but for less than the cursor's 0.1 s
 # repeat, so that the once-per-frame poll sees exactly one press.

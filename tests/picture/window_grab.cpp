@@ -19,6 +19,15 @@
 
 namespace {
 
+// An X error (the window gone, say) fails the picture instead of ending the
+// program, so that the caller can look for the window again.
+bool xFailed = false;
+
+int NoteXError(Display*, XErrorEvent*) {
+    xFailed = true;
+    return 0;
+}
+
 // A mask's lowest set bit, and the channel it selects scaled to 8 bits.
 int Channel(unsigned long pixel, unsigned long mask) {
     if (mask == 0) return 0;
@@ -29,10 +38,14 @@ int Channel(unsigned long pixel, unsigned long mask) {
 }
 
 bool Grab(Display* display, Window window, RgbImage* image) {
+    xFailed = false;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    if (!XGetWindowAttributes(display, window, &attributes) || xFailed) return false;
     XImage* x = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!x) return false;
+    if (!x || xFailed) {
+        if (x) XDestroyImage(x);
+        return false;
+    }
     image->width = attributes.width;
     image->height = attributes.height;
     image->rgb.resize((size_t)3 * image->width * image->height);
@@ -60,6 +73,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_grab: cannot open the display\n");
         return 1;
     }
+    XSetErrorHandler(NoteXError);
     Window window = (Window)std::strtoul(argv[1], nullptr, 0);
     std::string out = argv[2];
     RgbImage image;
