@@ -4,7 +4,8 @@
 //                   [skip:X,Y,W,H]... [diff:<out.ppm>]
 //
 // Each text:X,Y,RRGGBB is a DrawTextAt call of the screen: its text's top-left
-// corner and colour. Outside the texts' rectangles (and the skipped ones) no
+// corner and colour; each skip:X,Y,W,H a rectangle whose pixels are counted
+// apart (where the ripple's edge falls). Outside the texts' rectangles (and the skipped ones) no
 // pixel may differ by more than TOLERANCE in a channel; inside, each text's
 // ink must have the same bounding box within INK_SLACK pixels on every side.
 // Prints the figures either way; the exit status is 1 when a bound is broken.
@@ -21,10 +22,11 @@ namespace {
 constexpr int TOLERANCE = 3;
 constexpr int INK_SLACK = 1;
 // The font's cell is 16 pixels high; the rectangle reaches a pixel beyond it
-// above and below, and two to either side of the ink, for the soft rims.
+// above and below for the soft rims, and six to either side of the ink: a
+// thin stroke at the end of a line may be all rim.
 constexpr int CELL_HEIGHT = 16;
 constexpr int MARGIN_Y = 1;
-constexpr int MARGIN_X = 2;
+constexpr int MARGIN_X = 6;
 
 struct Box {
     int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left

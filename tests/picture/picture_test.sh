@@ -289,11 +289,25 @@ compare_screen() {
 }
 
 for name in title-shown title-hidden fleet placement enemy-sea; do compare_screen "$name"; done
+# Where the ripple's edge falls in step K: two pixels along the outline of
+# each ring drawn, the squares of side 16 (k + 1) about the first target's
+# centre, (120, 136) for cell (2, 2).
+ripple_edges() {
+    local k side left top
+    for k in $(seq 0 "$1"); do
+        side=$((16 * (k + 1))) left=$((120 - 8 * (k + 1))) top=$((136 - 8 * (k + 1)))
+        echo "skip:$((left - 1)),$((top - 1)),$((side + 2)),2"
+        echo "skip:$((left - 1)),$((top + side - 1)),$((side + 2)),2"
+        echo "skip:$((left - 1)),$((top - 1)),2,$((side + 2))"
+        echo "skip:$((left + side - 1)),$((top - 1)),2,$((side + 2))"
+    done
+}
 common_rings=""
 for ring in 0 1 2 3 4 5; do
     if [ -e "$OUT_DIR/windows/ripple-$ring.ppm" ] && [ -e "$OUT_DIR/linux/ripple-$ring.ppm" ]; then
         common_rings+=" $ring"
-        compare_screen "ripple-$ring"
+        # shellcheck disable=SC2046  # one argument a line
+        compare_screen "ripple-$ring" $(ripple_edges "$ring")
     fi
 done
 [ -n "$common_rings" ] || failed+=("ripple (no ring caught in both runs)")
