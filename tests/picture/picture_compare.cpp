@@ -3,8 +3,10 @@
 //   picture_compare <screen> <windows.ppm> <linux.ppm> [text:X,Y,RRGGBB]...
 //                   [skip:X,Y,W,H]... [diff:<out.ppm>]
 //
-// Each text:X,Y,RRGGBB is a DrawTextAt call of the screen: its text's top-left
-// corner and colour; each skip:X,Y,W,H a rectangle whose pixels are counted
+// Each text:X,Y,RRGGBB[,RIGHT] is a DrawTextAt call of the screen: its text's
+// top-left corner and colour, and for a text set on a picture with bright
+// parts beside it (a caption plate's rim) the last column its ink is looked
+// for in; each skip:X,Y,W,H a rectangle whose pixels are counted
 // apart (where the ripple's edge falls). Outside the texts' rectangles (and the skipped ones) no
 // pixel may differ by more than TOLERANCE in a channel; inside, each text's
 // ink must have the same bounding box within INK_SLACK pixels on every side.
@@ -21,12 +23,14 @@ namespace {
 
 constexpr int TOLERANCE = 3;
 constexpr int INK_SLACK = 1;
-// The font's cell is 16 pixels high; the rectangle reaches a pixel beyond it
-// above and below for the soft rims, and six to either side of the ink: a
-// thin stroke at the end of a line may be all rim.
+// The font's cell is 16 pixels high. Ink is looked for from two pixels left
+// of the corner and one above and below the cell, for the soft rims; the
+// rectangle reaches six pixels right of the ink, as a thin stroke at the end
+// of a line may be all rim.
 constexpr int CELL_HEIGHT = 16;
 constexpr int MARGIN_Y = 1;
-constexpr int MARGIN_X = 6;
+constexpr int MARGIN_X = 2;
+constexpr int MARGIN_RIGHT = 6;
 
 struct Box {
     int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
@@ -36,6 +40,7 @@ struct Box {
 struct Text {
     int x = 0, y = 0;
     Rgb color{};
+    int lastColumn = -1;  // none given
     Box search;           // where its ink is looked for
     Box ink[2];           // in the Windows and the Linux picture
     Box rect;             // the rectangle that counts as the text's
@@ -80,12 +85,24 @@ bool ParseInts(const std::string& text, std::vector<int>* values) {
 }
 
 bool ParseText(const std::string& spec, Text* text) {
-    size_t last = spec.rfind(',');
-    std::vector<int> xy;
-    if (last == std::string::npos || !ParseInts(spec.substr(0, last), &xy) || xy.size() != 2) return false;
+    size_t colorAt = 0;
+    for (int commas = 0; commas < 2; ++commas) {
+        colorAt = spec.find(',', colorAt);
+        if (colorAt == std::string::npos) return false;
+        ++colorAt;
+    }
+    std::vector<int> xy, last;
+    size_t lastAt = spec.find(',', colorAt);
+    if (!ParseInts(spec.substr(0, colorAt - 1), &xy) || xy.size() != 2 ||
+        !ParseColor(spec.substr(colorAt, lastAt == std::string::npos ? std::string::npos : lastAt - colorAt),
+                    &text->color))
+        return false;
     text->x = xy[0];
     text->y = xy[1];
-    return ParseColor(spec.substr(last + 1), &text->color);
+    if (lastAt == std::string::npos) return true;
+    if (!ParseInts(spec.substr(lastAt + 1), &last) || last.size() != 1) return false;
+    text->lastColumn = last[0];
+    return true;
 }
 
 // A text's ink is looked for from its corner along its cell's rows, up to the
@@ -93,7 +110,7 @@ bool ParseText(const std::string& spec, Text* text) {
 // cell of a text just above or below it.
 void SetSearchAreas(std::vector<Text>* texts, int width, int height) {
     for (Text& t : *texts) {
-        int right = width - 1;
+        int right = t.lastColumn >= 0 ? std::min(width - 1, t.lastColumn) : width - 1;
         for (const Text& u : *texts)
             if (u.x > t.x && std::abs(u.y - t.y) < CELL_HEIGHT) right = std::min(right, u.x - MARGIN_X - 1);
         t.search = {std::max(0, t.x - MARGIN_X), std::max(0, t.y - MARGIN_Y), right,
@@ -170,7 +187,7 @@ int main(int argc, char** argv) {
     for (Text& t : texts) {
         for (int i = 0; i < 2; ++i) t.ink[i] = FindInk(pictures[i], t);
         int right = std::max(t.ink[0].right, t.ink[1].right);
-        t.rect = {t.search.left, t.search.top, std::min(width - 1, right + MARGIN_X), t.search.bottom};
+        t.rect = {t.search.left, t.search.top, std::min(width - 1, right + MARGIN_RIGHT), t.search.bottom};
     }
 
     // Every pixel that differs, by where it lies; the diff picture shows them:

@@ -266,7 +266,8 @@ e2e_note "the same game on both: $(wc -l <"$OUT_DIR/windows-outcomes.txt") lines
 # The texts of each screen: every DrawTextAt call's corner and colour.
 white() { local p; for p in "$@"; do echo "text:$p,FFFFFF"; done; }
 keys_help=$(white 266,416 266,440 66,416)
-board=$(white 158,45 435,45)
+# The board's captions are looked for only up to their plates' studs.
+board="text:158,45,FFFFFF,278 text:435,45,FFFFFF,553"
 battle="$board $(white 439,323 439,341 266,416 266,440 66,440 66,416)"
 declare -A texts=(
     [title-shown]="text:270,230,00FFFF text:170,300,FFFF00 $(white 110,380)"

@@ -66,7 +66,7 @@ int ChannelDistance(Rgb a, Rgb b) {
     return d;
 }
 
-bool IsInk(Rgb pixel, Rgb color) { return ChannelDistance(pixel, color) <= 64; }
+bool IsInk(Rgb pixel, Rgb color) { return ChannelDistance(pixel, color) <= 128; }
 
 bool ParseColor(const std::string& text, Rgb* color) {
     if (text.size() != 6) return false;

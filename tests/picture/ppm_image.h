@@ -28,10 +28,11 @@ inline Rgb PixelAt(const RgbImage& image, int x, int y) {
 // The largest difference of the three channels.
 int ChannelDistance(Rgb a, Rgb b);
 
-// Ink of a text drawn in `color`: a pixel within a quarter of the range of
-// that colour in every channel. The pictures behind the texts (the caption
-// plates' rims and studs are the nearest) are farther off, and so are the
-// soft rims of the strokes.
+// Ink of a text drawn in `color`: a pixel within half the range of that
+// colour in every channel, which takes in thin strokes drawn dimmer than
+// full colour and leaves out the faint rims. The backgrounds behind the
+// texts are farther off; only the caption plates' rims and studs, beside
+// their captions, come as near.
 bool IsInk(Rgb pixel, Rgb color);
 
 // "RRGGBB" in hexadecimal.
