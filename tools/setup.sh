@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libfreetype-dev libfontconfig-dev libfluidsynth-dev
   fonts-ipafont-mincho fontconfig timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils openbox
+  xvfb xauth xdotool imagemagick x11-utils openbox libx11-dev
   valgrind clang libclang-rt-14-dev
   dpkg-dev fakeroot lintian appstream desktop-file-utils
   # The Windows build, and Wine to test it: Wine's Direct3D draws through the

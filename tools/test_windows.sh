@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Windows program and its tests in build-windows/ and runs the tests
 # under Wine, in the build tree's private prefix, on an X server of their own.
-# The matrix and font tests compare with the Linux build's tables: build/ is
-# built first (tools/test.sh has done so already).
+# The matrix and font tests compare with the Linux build's tables, and the
+# picture test plays the Linux game with its tools: build/ is built first
+# (tools/test.sh has done so already).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
-cmake --build build -j "$jobs" --target d3dx_math_table_writer --target font_table_writer
+cmake --build build -j "$jobs" --target d3dx_math_table_writer --target font_table_writer \
+  --target tidemark --target picture_compare --target picture_probe --target window_grab \
+  --target msvcrt_rand_shim
 bash tools/build_windows.sh  # the program, its zip and its tests
 
 wine_dir=$PWD/build-windows/wine

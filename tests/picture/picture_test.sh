@@ -1,0 +1,318 @@
+#!/usr/bin/env bash
+# One picture on both builds: the same keys played on tidemark.exe under Wine
+# and then on the Linux build, the window photographed at the same moments
+# (the title in each phase of its prompt's blink, the fleet size, the
+# placement, the enemy sea, each step of the first shot's ripple, that shot's
+# outcome and the result), and each pair compared by picture_compare.
+#
+# The computer's play draws from the C library's rand, seeded with time() when
+# the last ship is placed: the Linux game runs with msvcrt_rand_shim, the
+# Windows runtime's generator and the second the Windows game was seeded in,
+# so that both play the same game. The outcomes of the shots show it.
+#
+# picture_test.sh <tidemark.exe> <output dir>, on the X server of the Wine
+# tests; the environment names the Wine prefix folder (WINE_E2E_DIR), the
+# Linux game (TIDEMARK_LINUX) and the tools of tests/picture/ built with it
+# (PICTURE_TOOLS).
+source "$(dirname "$0")/../e2e/e2e_lib.sh"
+e2e_enter_xvfb "$@"
+e2e_setup "$@"
+: "${TIDEMARK_LINUX:?the Linux game is not given}"
+: "${PICTURE_TOOLS:?the folder of the picture tools is not given}"
+[ -x "$TIDEMARK_LINUX" ] || e2e_fail "no Linux game at $TIDEMARK_LINUX (build build/ first)"
+for tool in picture_compare picture_probe window_grab libmsvcrt_rand_shim.so; do
+    [ -e "$PICTURE_TOOLS/$tool" ] || e2e_fail "no $tool in $PICTURE_TOOLS (build build/ first)"
+done
+probe() { "$PICTURE_TOOLS/picture_probe" "$@"; }
+# Photographs the game's window (window_grab's arguments); when the window is
+# gone, as Wine may replace its X window, it is looked for again, once.
+grab() {
+    "$PICTURE_TOOLS/window_grab" "$wid" "$@" 2>/dev/null && return 0
+    e2e_alive "$game" || return 1
+    local old=$wid
+    wid=$(e2e_wait_window "$game" Tidemark 5 "640 480")
+    e2e_note "$platform: window $old gone, photographing $wid" >&2
+    "$PICTURE_TOOLS/window_grab" "$wid" "$@"
+}
+
+# A game key, held for a few frames but for less than the cursor's 0.1 s
+# repeat, so that the once-per-frame poll sees exactly one press.
+press() {
+    xdotool keydown "$1"
+    sleep 0.06
+    xdotool keyup "$1"
+    sleep 0.06
+}
+
+# Whether the count printed by a probe passes a threshold: above N or below N.
+above() { [ "$1" -gt "$2" ]; }
+below() { [ "$1" -lt "$2" ]; }
+
+# What the board screen shows in $shot.ppm (the states of tests/e2e/game_test.sh):
+# prompt-own, prompt-enemy, enemy (the computer's turn), near, clear, sunk,
+# result (no board any more) or other.
+screen_state() {
+    local shot=$1.ppm
+    if below "$(probe lit "$shot" 0 0 640 40)" 26; then echo result; return; fi
+    local first second
+    first=$(probe ink "$shot" 423 271 112 16 FFFFFF)
+    second=$(probe ink "$shot" 423 287 150 16 FFFFFF)
+    if above "$first" 36 && above "$second" 48; then
+        # The own-sea prompt is ten characters long, the enemy-sea one seven,
+        # which end before x 536 in either font.
+        if above "$(probe ink "$shot" 536 271 44 16 FFFFFF)" 12; then echo prompt-own; else echo prompt-enemy; fi
+        return
+    fi
+    if above "$first" 36 && below "$second" 12; then echo enemy; return; fi
+    local outcome
+    for outcome in near clear sunk; do
+        if above "$(probe ink "$shot" 423 287 150 16 "$(outcome_color $outcome)")" 48; then
+            echo "$outcome"
+            return
+        fi
+    done
+    echo other
+}
+
+outcome_color() {
+    case $1 in near) echo FFFF00 ;; clear) echo 0000FF ;; sunk) echo FF0000 ;; esac
+}
+
+# Polls the screen until its state is one of the given ones; prints it.
+wait_state() {
+    local timeout=$1
+    shift
+    local deadline=$((SECONDS + timeout)) state wanted
+    while [ $SECONDS -lt $deadline ]; do
+        e2e_alive "$game" || e2e_fail "$platform: the game ended while waiting for: $*"
+        grab "$dir/poll" || e2e_fail "$platform: cannot photograph the window"
+        state=$(screen_state "$dir/poll")
+        for wanted in "$@"; do
+            if [ "$state" = "$wanted" ]; then
+                echo "$state"
+                return 0
+            fi
+        done
+        sleep 0.05
+    done
+    e2e_fail "$platform: the screen never showed: $* (last: $state)"
+}
+
+# The main board's cell (R, C) is at (40 + 32C, 56 + 32R); the cursor starts
+# on (1, 1).
+move_to() {
+    local r=$1 c=$2
+    while [ "$row" -lt "$r" ]; do press Down; row=$((row + 1)); done
+    while [ "$row" -gt "$r" ]; do press Up; row=$((row - 1)); done
+    while [ "$col" -lt "$c" ]; do press Right; col=$((col + 1)); done
+    while [ "$col" -gt "$c" ]; do press Left; col=$((col - 1)); done
+}
+
+start_windows() {
+    E2E_NORMAL_EXIT=1
+    (cd "$OUT_DIR" && exec wine "$TIDEMARK") >"$OUT_DIR/windows.log" 2>&1 &
+    game=$!
+    GAME_PIDS+=("$game")
+}
+
+start_linux() {
+    E2E_NORMAL_EXIT=0
+    (cd /tmp && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy TIDEMARK_PICTURE_TIME=$seed_second \
+        LD_PRELOAD=$PICTURE_TOOLS/libmsvcrt_rand_shim.so exec "$TIDEMARK_LINUX") >"$OUT_DIR/linux.log" 2>&1 &
+    game=$!
+    GAME_PIDS+=("$game")
+}
+
+# Places the one ship. On Windows V goes down well inside a calendar second,
+# so that the second time() gives the seed is sure; it is kept for Linux.
+place_ship() {
+    if [ "$platform" = linux ]; then press v; return; fi
+    local now ms
+    while :; do
+        now=$(date '+%s %N')
+        ms=$((10#${now#* } / 1000000))
+        [ "$ms" -ge 200 ] && [ "$ms" -le 450 ] && break
+        sleep 0.02
+    done
+    seed_second=${now% *}
+    press v
+    e2e_note "windows: V pressed at $seed_second.$(printf %03d "$ms") s"
+}
+
+# The title in both phases of the prompt's blink (shown 1.0 s, hidden 0.5 s):
+# every distinct picture of 1.8 s, the first of each phase kept.
+photograph_title() {
+    local frame
+    grab "$dir/title" 1.8 >"$dir/title-frames.txt"
+    while read -r frame _; do
+        if above "$(probe ink "$frame" 170 300 300 16 FFFF00)" 50; then
+            [ -e "$dir/title-shown.ppm" ] || cp "$frame" "$dir/title-shown.ppm"
+        else
+            [ -e "$dir/title-hidden.ppm" ] || cp "$frame" "$dir/title-hidden.ppm"
+        fi
+    done <"$dir/title-frames.txt"
+    [ -e "$dir/title-shown.ppm" ] || e2e_fail "$platform: the title's prompt was never seen"
+    [ -e "$dir/title-hidden.ppm" ] || e2e_fail "$platform: the title's prompt never blinked"
+}
+
+# The first shot's ripple: every distinct picture while it flies, the first
+# of each ring kept as ripple-K.ppm; the cell's centre is (56 + 32C, 72 + 32R).
+photograph_ripple() {
+    local r=$1 c=$2 frame ring
+    grab "$dir/flight" 1.2 >"$dir/flight-frames.txt" &
+    local grabber=$!
+    sleep 0.05
+    press x
+    wait "$grabber" || e2e_fail "$platform: cannot photograph the ripple"
+    while read -r frame _; do
+        ring=$(probe ripple "$dir/enemy-sea.ppm" "$frame" $((56 + 32 * c)) $((72 + 32 * r)))
+        if [ "$ring" -ge 0 ] && [ ! -e "$dir/ripple-$ring.ppm" ]; then cp "$frame" "$dir/ripple-$ring.ppm"; fi
+    done <"$dir/flight-frames.txt"
+    e2e_note "$platform: ripple rings seen: $(cd "$dir" && ls ripple-*.ppm 2>/dev/null | tr -dc '0-9' | sed 's/./& /g')"
+}
+
+# Plays one game on the platform's build, one ship each, the own one on cell
+# (1, 1); the shots go first to the centres of the nine 3 x 3 blocks and, once
+# one is near, to the other cells of that block. The outcomes of the shots go
+# to $OUT_DIR/<platform>-outcomes.txt.
+play() {
+    platform=$1
+    dir=$OUT_DIR/$platform
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    "start_$platform"
+    wid=$(e2e_wait_window "$game" Tidemark 30 "640 480")
+    local deadline=$((SECONDS + 20))
+    until grab "$dir/poll" && above "$(probe lit "$dir/poll.ppm" 0 0 640 480)" 307; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "$platform: nothing drawn in the window within 20 s"
+        sleep 0.1
+    done
+    sleep 0.5
+    xdotool windowfocus --sync "$wid"
+    photograph_title
+
+    press space
+    sleep 0.3
+    press 1
+    sleep 0.3
+    grab "$dir/fleet"
+    press y
+    sleep 0.4
+    grab "$dir/placement"
+
+    place_ship
+    wait_state 10 prompt-own >/dev/null
+    press space
+    wait_state 5 prompt-enemy >/dev/null
+
+    row=1 col=1
+    local targets=() narrowed="" shots=0 r c outcome dr dc nr nc state
+    for r in 2 5 8; do for c in 2 5 8; do targets+=("$r $c"); done; done
+    : >"$OUT_DIR/$platform-outcomes.txt"
+    while [ ${#targets[@]} -gt 0 ]; do
+        read -r r c <<<"${targets[0]}"
+        targets=("${targets[@]:1}")
+        if [ $shots -gt 0 ]; then
+            state=$(wait_state 30 prompt-own prompt-enemy result)
+            [ "$state" = result ] && break
+            [ "$state" = prompt-own ] && press space
+            wait_state 5 prompt-enemy >/dev/null
+        fi
+        move_to "$r" "$c"
+        shots=$((shots + 1))
+        if [ $shots = 1 ]; then
+            sleep 0.2
+            grab "$dir/enemy-sea"
+            photograph_ripple "$r" "$c"
+            outcome=$(wait_state 10 near clear sunk)
+            grab "$dir/outcome"
+            first_outcome=$outcome
+        else
+            press x
+            outcome=$(wait_state 10 near clear sunk)
+        fi
+        echo "shot $shots at ($r, $c): $outcome" >>"$OUT_DIR/$platform-outcomes.txt"
+        if [ "$outcome" = near ] && [ -z "$narrowed" ]; then
+            narrowed=yes
+            targets=()
+            for dr in -1 0 1; do for dc in -1 0 1; do
+                nr=$((r + dr)) nc=$((c + dc))
+                [ "$dr$dc" = 00 ] && continue
+                [ $nr -ge 1 ] && [ $nr -le 9 ] && [ $nc -ge 1 ] && [ $nc -le 9 ] && targets+=("$nr $nc")
+            done; done
+        fi
+    done
+    wait_state 60 result >/dev/null
+    sleep 0.3
+    grab "$dir/result"
+    if above "$(probe ink "$dir/result.ppm" 205 200 240 18 FFFF00)" 40; then winner=player; else winner=enemy; fi
+    echo "winner: $winner" >>"$OUT_DIR/$platform-outcomes.txt"
+    e2e_quit_with_escape "$game" "$wid"
+    e2e_note "$platform: $shots shots, the $winner won"
+}
+
+# The two games, one after the other: their windows would overlap on the one
+# display otherwise, and a photograph shows what is on the screen.
+seed_second=""
+play windows
+windows_first=$first_outcome windows_winner=$winner
+play linux
+if ! diff -u "$OUT_DIR/windows-outcomes.txt" "$OUT_DIR/linux-outcomes.txt" >"$OUT_DIR/outcomes.diff"; then
+    cat "$OUT_DIR/outcomes.diff" >&2
+    e2e_fail "the Linux game is not the Windows one (seeded in second $seed_second): the outcomes differ"
+fi
+e2e_note "the same game on both: $(wc -l <"$OUT_DIR/windows-outcomes.txt") lines of outcomes agree"
+
+# The texts of each screen: every DrawTextAt call's corner and colour.
+white() { local p; for p in "$@"; do echo "text:$p,FFFFFF"; done; }
+keys_help=$(white 266,416 266,440 66,416)
+# The board's captions are looked for only up to their plates' studs.
+board="text:158,45,FFFFFF,278 text:435,45,FFFFFF,553"
+battle="$board $(white 439,323 439,341 266,416 266,440 66,440 66,416)"
+declare -A texts=(
+    [title-shown]="text:270,230,00FFFF text:170,300,FFFF00 $(white 110,380)"
+    [title-hidden]="text:270,230,00FFFF $(white 110,380)"
+    [fleet]="$(white 140,200 190,250) text:190,300,00FFFF $(white 66,416 66,440)"
+    [placement]="$board $(white 423,271 423,287 423,305 423,323) $keys_help"
+    [enemy-sea]="$battle $(white 423,271 423,287)"
+    [outcome]="$battle text:423,287,$(outcome_color "$windows_first")"
+    [result]="text:205,200,$([ "$windows_winner" = player ] && echo FFFF00 || echo FF0064) $(white 66,416 66,440)"
+)
+for ring in 0 1 2 3 4 5; do texts[ripple-$ring]=${texts[enemy-sea]}; done
+
+failed=()
+compare_screen() {
+    local name=$1
+    shift
+    # shellcheck disable=SC2086  # the text list is split on purpose
+    "$PICTURE_TOOLS/picture_compare" "$name" "$OUT_DIR/windows/$name.ppm" "$OUT_DIR/linux/$name.ppm" \
+        ${texts[$name]} "$@" "diff:$OUT_DIR/diff-$name.ppm" || failed+=("$name")
+}
+
+for name in title-shown title-hidden fleet placement enemy-sea; do compare_screen "$name"; done
+# Where the ripple's edge falls in step K: two pixels along the outline of
+# each ring drawn, the squares of side 16 (k + 1) about the first target's
+# centre, (120, 136) for cell (2, 2).
+ripple_edges() {
+    local k side left top
+    for k in $(seq 0 "$1"); do
+        side=$((16 * (k + 1))) left=$((120 - 8 * (k + 1))) top=$((136 - 8 * (k + 1)))
+        echo "skip:$((left - 1)),$((top - 1)),$((side + 2)),2"
+        echo "skip:$((left - 1)),$((top + side - 1)),$((side + 2)),2"
+        echo "skip:$((left - 1)),$((top - 1)),2,$((side + 2))"
+        echo "skip:$((left + side - 1)),$((top - 1)),2,$((side + 2))"
+    done
+}
+common_rings=""
+for ring in 0 1 2 3 4 5; do
+    if [ -e "$OUT_DIR/windows/ripple-$ring.ppm" ] && [ -e "$OUT_DIR/linux/ripple-$ring.ppm" ]; then
+        common_rings+=" $ring"
+        # shellcheck disable=SC2046  # one argument a line
+        compare_screen "ripple-$ring" $(ripple_edges "$ring")
+    fi
+done
+[ -n "$common_rings" ] || failed+=("ripple (no ring caught in both runs)")
+for name in outcome result; do compare_screen "$name"; done
+
+[ ${#failed[@]} -eq 0 ] || e2e_fail "the pictures differ: ${failed[*]} (diff-*.ppm in $OUT_DIR: red outside the texts, yellow inside)"
+e2e_note "passed: every screen alike, ripple rings compared:$common_rings"
