@@ -318,6 +318,18 @@ e2e_expect_changed() {
     awk -v s="$share" -v lo="$min" 'BEGIN {exit !(s >= lo)}' || e2e_fail "$what: only $share changed"
 }
 
+# The cells of the 3 x 3 block round (row, column) other than itself that lie
+# on the 9 x 9 sea, one "row column" line each: where a ship reported near
+# must be.
+e2e_cells_round() {
+    local r=$1 c=$2 dr dc nr nc
+    for dr in -1 0 1; do for dc in -1 0 1; do
+        nr=$((r + dr)) nc=$((c + dc))
+        [ "$dr$dc" = 00 ] && continue
+        [ $nr -ge 1 ] && [ $nr -le 9 ] && [ $nc -ge 1 ] && [ $nc -le 9 ] && echo "$nr $nc"
+    done; done
+}
+
 # Colour tests for the texts' colours.
 WHITE="r>0.6 && g>0.6 && b>0.6"
 YELLOW="r>0.6 && g>0.6 && b<0.35"

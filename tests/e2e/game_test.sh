@@ -147,12 +147,7 @@ while [ -z "$result" ] && [ ${#targets[@]} -gt 0 ]; do
     if [ "$outcome" = near ] && [ -z "$narrowed" ]; then
         narrowed=yes
         # The enemy ship is in this block: try its other cells next.
-        targets=()
-        for dr in -1 0 1; do for dc in -1 0 1; do
-            nr=$((r + dr)) nc=$((c + dc))
-            [ "$dr$dc" = 00 ] && continue
-            [ $nr -ge 1 ] && [ $nr -le 9 ] && [ $nc -ge 1 ] && [ $nc -le 9 ] && targets+=("$nr $nc")
-        done; done
+        mapfile -t targets < <(e2e_cells_round "$r" "$c")
     fi
     state=$(wait_state 30 enemy prompt-own result)
     [ "$state" = result ] && result=yes

@@ -206,7 +206,7 @@ play() {
     wait_state 5 prompt-enemy >/dev/null
 
     row=1 col=1
-    local targets=() narrowed="" shots=0 r c outcome dr dc nr nc state
+    local targets=() narrowed="" shots=0 r c outcome state
     for r in 2 5 8; do for c in 2 5 8; do targets+=("$r $c"); done; done
     : >"$OUT_DIR/$platform-outcomes.txt"
     while [ ${#targets[@]} -gt 0 ]; do
@@ -234,12 +234,7 @@ play() {
         echo "shot $shots at ($r, $c): $outcome" >>"$OUT_DIR/$platform-outcomes.txt"
         if [ "$outcome" = near ] && [ -z "$narrowed" ]; then
             narrowed=yes
-            targets=()
-            for dr in -1 0 1; do for dc in -1 0 1; do
-                nr=$((r + dr)) nc=$((c + dc))
-                [ "$dr$dc" = 00 ] && continue
-                [ $nr -ge 1 ] && [ $nr -le 9 ] && [ $nc -ge 1 ] && [ $nc -le 9 ] && targets+=("$nr $nc")
-            done; done
+            mapfile -t targets < <(e2e_cells_round "$r" "$c")
         fi
     done
     wait_state 60 result >/dev/null
