@@ -340,6 +340,7 @@ struct Faults {
     bool reset = false;
     bool fontCreation = false;
     D3DFORMAT displayFormat = D3DFMT_UNKNOWN;  // UNKNOWN: the real one
+    int displayRefreshRate = -1;               // negative: the real one
     std::vector<std::pair<D3DDEVTYPE, DWORD>> createDevice;
 };
 extern Faults faults;

@@ -54,6 +54,13 @@ bool QuitPending();
 void DropMessagesFor(HWND window);
 bool AltHeldAsTaken();
 
+// The clock under timeGetTime and the performance counter: the monotonic
+// clock, or the tests' virtual one, which only the tests and (if they ask)
+// Sleep move on.
+bool ClockIsVirtual();
+uint64_t ClockNanoseconds();
+void SleepOnVirtualClock(DWORD milliseconds);
+
 // Code page 932 (and the other supported code pages) to UTF-8 for SDL.
 std::string AnsiToUtf8(const char* text);
 std::string AnsiToUtf8(const char* text, size_t length);

@@ -77,7 +77,9 @@ TEST_F(StartupTest, InitGraphicsSetsTheDrawingStatesAndTheWindowedDevice) {
     EXPECT_TRUE(p.Windowed);
     EXPECT_TRUE(p.EnableAutoDepthStencil);
     EXPECT_EQ(p.AutoDepthStencilFormat, D3DFMT_D16);
-    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    // Windowed, the copy waits for the vertical blank.
+    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_COPY_VSYNC);
+    EXPECT_EQ(p.FullScreen_PresentationInterval, (UINT)D3DPRESENT_INTERVAL_DEFAULT);
     EXPECT_EQ(p.hDeviceWindow, mainWindow);
     ASSERT_EQ(D3DTestCreateAttempts().size(), 1u);
     EXPECT_EQ(D3DTestCreateAttempts()[0].type, D3DDEVTYPE_HAL);
@@ -209,6 +211,8 @@ TEST_F(SwitchTest, SwitchGoesFullScreenAndComesBackToTheCentredWindow) {
     EXPECT_EQ(D3DTestResetCount(d3dDevice), 1);
     D3DPRESENT_PARAMETERS p = D3DTestPresentParameters(d3dDevice);
     EXPECT_FALSE(p.Windowed);
+    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(p.FullScreen_PresentationInterval, (UINT)D3DPRESENT_INTERVAL_DEFAULT);
     EXPECT_EQ(p.BackBufferFormat, D3DFMT_X8R8G8B8);
     EXPECT_EQ(p.BackBufferWidth, 640u);
     EXPECT_EQ(p.AutoDepthStencilFormat, D3DFMT_D16);
@@ -225,6 +229,7 @@ TEST_F(SwitchTest, SwitchGoesFullScreenAndComesBackToTheCentredWindow) {
     EXPECT_EQ(IsFullscreen(), 0);
     EXPECT_EQ(D3DTestResetCount(d3dDevice), 2);
     EXPECT_TRUE(D3DTestPresentParameters(d3dDevice).Windowed);
+    EXPECT_EQ(D3DTestPresentParameters(d3dDevice).SwapEffect, D3DSWAPEFFECT_COPY_VSYNC);
     EXPECT_EQ(D3DTestPresentParameters(d3dDevice).BackBufferFormat, D3DFMT_X8R8G8B8);
     EXPECT_FALSE(D3DTestWindowFullscreen(d3dDevice));
     EXPECT_EQ(GetWindowLong(mainWindow, GWL_STYLE), startStyle);
@@ -310,6 +315,117 @@ TEST_F(SwitchTest, AStartAfterEndingFullScreenIsWindowed) {
 TEST_F(SwitchTest, PresentFrameShowsTheBackBuffer) {
     EXPECT_EQ(PresentFrame(), D3D_OK);
     EXPECT_EQ(D3DTestPresentCount(d3dDevice), 1);
+}
+
+// Presents on the virtual clock, where Sleep moves the clock on: what a
+// PresentFrame waited is the clock's advance across it. The stand-in's device
+// on the dummy driver returns from Present at once, as Wine's does on Xvfb.
+class PacingTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        Win32TestUseVirtualClock(true);
+        Win32TestSetClock(50000);
+        Win32TestSleepAdvancesClock(true);
+    }
+    void TearDown() override {
+        Win32TestSleepAdvancesClock(false);
+        Win32TestUseVirtualClock(false);
+        StartupTest::TearDown();
+    }
+    void Start(int reportedHz) {
+        D3DTestSetDisplayRefreshRate(reportedHz);
+        ASSERT_EQ(InitGraphics(mainWindow), 1);
+    }
+    // The milliseconds PresentFrame waited.
+    DWORD Present() {
+        DWORD before = timeGetTime();
+        EXPECT_EQ(PresentFrame(), D3D_OK);
+        return timeGetTime() - before;
+    }
+};
+
+struct RateCase {
+    const char* name;
+    int reportedHz;  // what GetAdapterDisplayMode says
+    int pacedHz;     // the rate the presents must keep
+};
+
+class PacingRateTest : public PacingTest, public ::testing::WithParamInterface<RateCase> {};
+
+// Each present ends within the millisecond before its deadline, the deadlines
+// one refresh period apart from the first present: over three seconds the
+// rate is the display's, and no frame comes early by a millisecond or more.
+TEST_P(PacingRateTest, PresentsThatReturnAtOnceAreOneRefreshPeriodApart) {
+    Start(GetParam().reportedHz);
+    const double period = 1000.0 / GetParam().pacedHz;
+    EXPECT_EQ(Present(), 0u) << "the first present has nothing to wait for";
+    const DWORD first = timeGetTime();
+    for (int k = 1; k <= 3 * GetParam().pacedHz; ++k) {
+        Present();
+        double since = timeGetTime() - first;
+        ASSERT_LE(since, k * period + 1e-6) << "present " << k << " ended after its deadline";
+        // (The period in whole counts of the counter is a hair shorter.)
+        ASSERT_GT(since, k * period - 1.001) << "present " << k << " came early";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, PacingRateTest,
+    ::testing::Values(RateCase{"ModeSaysNothing", 0, 60}, RateCase{"Sixty", 60, 60},
+                      RateCase{"SeventyFive", 75, 75}, RateCase{"Fifty", 50, 50}),
+    [](const ::testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
+
+// Time spent drawing counts towards the period: a frame that took part of it
+// waits the rest (in whole milliseconds, the part of one left over from the
+// previous frame included), one that took it all or more waits no more.
+TEST_F(PacingTest, TheFrameTimeCountsTowardsThePeriod) {
+    const struct {
+        int hz;
+        DWORD drawing;           // ms before each present
+        DWORD least, most;       // ms it must wait then
+    } cases[] = {
+        {60, 10, 6, 7}, {60, 17, 0, 0}, {60, 30, 0, 0}, {75, 5, 8, 9},
+        {75, 14, 0, 0}, {50, 20, 0, 0}, {50, 12, 8, 8},
+    };
+    for (const auto& c : cases) {
+        Start(c.hz);
+        Present();
+        for (int k = 0; k < 4; ++k) {
+            Win32TestAdvanceClock(c.drawing);
+            DWORD waited = Present();
+            EXPECT_GE(waited, c.least) << c.hz << " Hz, " << c.drawing << " ms frames, present " << k;
+            EXPECT_LE(waited, c.most) << c.hz << " Hz, " << c.drawing << " ms frames, present " << k;
+        }
+        ShutdownGraphics();
+    }
+}
+
+// After a pause far beyond the period the deadlines start anew from the
+// late present: the next frame is a period later, not at once to catch up.
+TEST_F(PacingTest, ADeadlineFarBehindStartsAnew) {
+    Start(60);
+    Present();
+    EXPECT_EQ(Present(), 16u);
+    Win32TestAdvanceClock(50);
+    EXPECT_EQ(Present(), 0u);
+    EXPECT_EQ(Present(), 16u) << "a burst of frames to catch up";
+    EXPECT_EQ(Present(), 17u);
+}
+
+// Full screen the device waits for the display itself; back in the window
+// the pacing starts again from the first present there.
+TEST_F(PacingTest, FullScreenPresentsAreNotHeldBack) {
+    Start(60);
+    Present();
+    SwitchDisplayMode();
+    ASSERT_EQ(IsFullscreen(), 1);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(Present(), 0u) << "full-screen present " << k;
+    Win32TestAdvanceClock(1000);
+    SwitchDisplayMode();
+    ASSERT_EQ(IsFullscreen(), 0);
+    Present();
+    EXPECT_EQ(Present(), 16u);
 }
 
 }  // namespace
