@@ -19,27 +19,30 @@ void StartFramePacing(UINT refreshRate) {
     paceDueSet = false;
 }
 
-void WaitForNextRefresh() {
+void WaitForNextRefresh(LARGE_INTEGER presentStart) {
     if (pacePeriod <= 0) return;
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     int64_t now = counter.QuadPart;
     int64_t left = paceDue - now;
-    // The first present, a deadline a whole period behind (a slow frame, a
-    // pause, the time in full screen) or more than two ahead (a counter gone
-    // back; a wake up to a millisecond early leaves a little over one): the
-    // next deadline counts from now. Catching up would draw a burst of frames.
-    if (!paceDueSet || left <= -pacePeriod || left > 2 * pacePeriod) {
-        paceDue = now + pacePeriod;
-        paceDueSet = true;
+    // A Present that held the frame for a quarter of the period or more
+    // waited for the display itself.
+    bool deviceWaited = (now - presentStart.QuadPart) * 4 >= pacePeriod;
+    // One that returned at once, a millisecond or more before the deadline,
+    // sleeps to it in whole milliseconds (the timer's resolution); the next
+    // deadline is one period after this one, not after the wake, so that the
+    // rate stays the display's. (A deadline more than two periods ahead comes
+    // from a counter gone back.)
+    if (paceDueSet && !deviceWaited && left * 1000 >= paceFrequency && left <= 2 * pacePeriod) {
+        Sleep((DWORD)(left * 1000 / paceFrequency));
+        paceDue += pacePeriod;
         return;
     }
-    // Whole milliseconds, the timer's resolution: a longer sleep could
-    // overshoot by up to one. The next deadline counts from this one, not
-    // from the wake, so that the rate stays the display's.
-    if (left > 0) {
-        DWORD milliseconds = (DWORD)(left * 1000 / paceFrequency);
-        if (milliseconds > 0) Sleep(milliseconds);
-    }
-    paceDue += pacePeriod;
+    // Otherwise the device waited, or the frame took the period or within a
+    // millisecond of it (a slow frame, a pause, the time in full screen): the
+    // next deadline counts from this present. Never catching up keeps a late
+    // frame from being followed by a burst, and a device that waits on a clock
+    // of its own from being held back by ours.
+    paceDue = now + pacePeriod;
+    paceDueSet = true;
 }

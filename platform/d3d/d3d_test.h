@@ -25,6 +25,9 @@ void D3DTestSetDisplayFormat(D3DFORMAT format);
 // know it); negative gives the real one back. Only the report changes: the
 // device's own wait for the display does not follow it.
 void D3DTestSetDisplayRefreshRate(int hz);
+// Runs the hook at the end of every Present (a test's stand-in for a device
+// that waits for the display, on the virtual clock, say); null for none.
+void D3DTestOnPresent(void (*hook)());
 // Clears every injected fault and every log. Live objects stay.
 void D3DTestResetAll();
 

@@ -26,6 +26,7 @@ void D3DTestFailReset(bool fail) { faults.reset = fail; }
 void D3DTestFailFontCreation(bool fail) { faults.fontCreation = fail; }
 void D3DTestSetDisplayFormat(D3DFORMAT format) { faults.displayFormat = format; }
 void D3DTestSetDisplayRefreshRate(int hz) { faults.displayRefreshRate = hz; }
+void D3DTestOnPresent(void (*hook)()) { faults.presentHook = hook; }
 
 void D3DTestFailCreateDevice(D3DDEVTYPE type, DWORD vertexProcessing, bool fail) {
     auto entry = std::make_pair(type, vertexProcessing);

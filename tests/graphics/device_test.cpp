@@ -2,6 +2,7 @@
 // shut-down after a partial start, the display-mode switch and lighting.
 #include "graphics_fixture.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -387,6 +388,9 @@ TEST_F(PacingTest, TheFrameTimeCountsTowardsThePeriod) {
     } cases[] = {
         {60, 10, 6, 7}, {60, 17, 0, 0}, {60, 30, 0, 0}, {75, 5, 8, 9},
         {75, 14, 0, 0}, {50, 20, 0, 0}, {50, 12, 8, 8},
+        // Within a millisecond of the period: what is under a millisecond is
+        // neither slept nor summed into a later wait.
+        {60, 16, 0, 0}, {75, 13, 0, 0},
     };
     for (const auto& c : cases) {
         Start(c.hz);
@@ -397,6 +401,41 @@ TEST_F(PacingTest, TheFrameTimeCountsTowardsThePeriod) {
             EXPECT_GE(waited, c.least) << c.hz << " Hz, " << c.drawing << " ms frames, present " << k;
             EXPECT_LE(waited, c.most) << c.hz << " Hz, " << c.drawing << " ms frames, present " << k;
         }
+        ShutdownGraphics();
+    }
+}
+
+// A device that waits for its own vertical blank, on the virtual clock: its
+// Present returns at the next blank (to the millisecond), every 1000 / hz ms
+// from DEVICE_FIRST_BLANK, late by deviceOversleep once if that is set.
+constexpr DWORD DEVICE_FIRST_BLANK = 50003;
+double devicePeriod = 1000.0 / 60;
+DWORD deviceOversleep = 0;
+DWORD deviceWaited = 0;  // ms its last Present took
+
+void DeviceWaitsForTheBlank() {
+    DWORD now = timeGetTime();
+    double blanks = std::ceil((now - DEVICE_FIRST_BLANK) / devicePeriod);
+    DWORD until = DEVICE_FIRST_BLANK + (DWORD)std::ceil(blanks * devicePeriod) + deviceOversleep;
+    deviceOversleep = 0;
+    Win32TestAdvanceClock(until - now);
+    deviceWaited = until - now;
+}
+
+// Such a device's presents are never held back, also when it comes back
+// late from one wait (its clock never quite ours): nothing is added to its
+// own wait, neither in the frame after nor later.
+TEST_F(PacingTest, ADeviceThatWaitsForTheDisplayIsNotHeldBack) {
+    for (int hz : {60, 75, 50}) {
+        Start(hz);
+        devicePeriod = 1000.0 / hz;
+        D3DTestOnPresent(DeviceWaitsForTheBlank);
+        for (int k = 0; k < 3 * hz; ++k) {
+            if (k == hz) deviceOversleep = 2;
+            Win32TestAdvanceClock(1);  // the frame's drawing
+            ASSERT_EQ(Present(), deviceWaited) << hz << " Hz, a wait added at present " << k;
+        }
+        D3DTestOnPresent(nullptr);
         ShutdownGraphics();
     }
 }
