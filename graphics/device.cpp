@@ -118,13 +118,11 @@ IDirect3DDevice8* GetDevice() { return d3dDevice; }
 
 HRESULT PresentFrame() {
     if (d3dDevice == nullptr) return D3DERR_INVALIDCALL;
-    LARGE_INTEGER presentStart;
-    QueryPerformanceCounter(&presentStart);
     HRESULT result = d3dDevice->Present(nullptr, nullptr, nullptr, nullptr);
     // Where there is no vertical blank to wait for (a virtual X server), a
     // windowed Present still returns at once, and the frame loop never
     // sleeps. Full screen, Present waits for the display itself.
-    if (isFullscreen == 0) WaitForNextRefresh(presentStart);
+    if (isFullscreen == 0) WaitForNextRefresh();
     return result;
 }
 

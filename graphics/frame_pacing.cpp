@@ -9,6 +9,7 @@ static const UINT PACE_DEFAULT_REFRESH_RATE = 60;
 static int64_t paceFrequency = 0;  // performance counts per second
 static int64_t pacePeriod = 0;     // counts per refresh; 0 before StartFramePacing
 static int64_t paceDue = 0;        // when the next present may end, in counts
+static int64_t paceLastEnd = 0;    // when the last call returned, in counts
 static bool paceDueSet = false;
 
 void StartFramePacing(UINT refreshRate) {
@@ -19,30 +20,36 @@ void StartFramePacing(UINT refreshRate) {
     paceDueSet = false;
 }
 
-void WaitForNextRefresh(LARGE_INTEGER presentStart) {
-    if (pacePeriod <= 0) return;
+static int64_t PaceCounter() {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
-    int64_t now = counter.QuadPart;
+    return counter.QuadPart;
+}
+
+void WaitForNextRefresh() {
+    if (pacePeriod <= 0) return;
+    int64_t now = PaceCounter();
     int64_t left = paceDue - now;
-    // A Present that held the frame for a quarter of the period or more
-    // waited for the display itself.
-    bool deviceWaited = (now - presentStart.QuadPart) * 4 >= pacePeriod;
-    // One that returned at once, a millisecond or more before the deadline,
-    // sleeps to it in whole milliseconds (the timer's resolution); the next
-    // deadline is one period after this one, not after the wake, so that the
-    // rate stays the display's. (A deadline more than two periods ahead comes
-    // from a counter gone back.)
-    if (paceDueSet && !deviceWaited && left * 1000 >= paceFrequency && left <= 2 * pacePeriod) {
-        Sleep((DWORD)(left * 1000 / paceFrequency));
-        paceDue += pacePeriod;
+    // A frame that took three quarters of the period or more since the last
+    // one ended is taken for one whose Present waited for the display: the
+    // driver's vertical blank, on a clock never quite ours, or a rate that is
+    // not the whole number of hertz the mode reports. It is not held back, and
+    // the next deadline counts from it. So does the first present, and one
+    // whose deadline is a whole period behind (a slow frame, a pause, the
+    // time in full screen; catching up would draw a burst of frames) or more
+    // than two ahead (a counter gone back).
+    bool deviceWaited = (now - paceLastEnd) * 4 >= pacePeriod * 3;
+    if (!paceDueSet || deviceWaited || left <= -pacePeriod || left > 2 * pacePeriod) {
+        paceDue = now + pacePeriod;
+        paceDueSet = true;
+        paceLastEnd = now;
         return;
     }
-    // Otherwise the device waited, or the frame took the period or within a
-    // millisecond of it (a slow frame, a pause, the time in full screen): the
-    // next deadline counts from this present. Never catching up keeps a late
-    // frame from being followed by a burst, and a device that waits on a clock
-    // of its own from being held back by ours.
-    paceDue = now + pacePeriod;
-    paceDueSet = true;
+    // A Present that returned at once sleeps to the deadline, in whole
+    // milliseconds (the timer's resolution: a longer sleep could overshoot by
+    // up to one). The next deadline is one period after this one, not after
+    // the wake, so that the rate stays the display's.
+    if (left * 1000 >= paceFrequency) Sleep((DWORD)(left * 1000 / paceFrequency));
+    paceDue += pacePeriod;
+    paceLastEnd = PaceCounter();
 }

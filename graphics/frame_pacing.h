@@ -6,9 +6,8 @@
 // Takes the display's refresh rate in Hz (0 where the driver does not know
 // it: 60 Hz then) and forgets any deadline of an earlier device.
 void StartFramePacing(UINT refreshRate);
-// Called after each windowed Present, with the performance counter read just
-// before it: sleeps out what is left of one refresh period since the previous
-// present, so that a Present that returns at once does not let the frame loop
-// spin. A frame that took the period, or a Present that waited for the
-// display itself, waits no more.
-void WaitForNextRefresh(LARGE_INTEGER presentStart);
+// Called after each windowed Present: sleeps out what is left of one refresh
+// period since the previous present, so that a Present that returns at once
+// does not let the frame loop spin. A frame that took most of the period (a
+// Present that waited for the display, say) waits no more.
+void WaitForNextRefresh();

@@ -1,5 +1,5 @@
-// The multimedia timer: a millisecond clock that wraps at 32 bits. The clock
-// under it, real or virtual, is also the performance counter's.
+// The multimedia timer: a millisecond clock that wraps at 32 bits, and the
+// tests' virtual clock, which the performance counter follows too.
 #include "win32_state.h"
 #include "win32_test.h"
 
@@ -19,13 +19,7 @@ void Win32TestSleepAdvancesClock(bool on) { sleepAdvancesClock = on; }
 namespace win32 {
 
 bool ClockIsVirtual() { return clockVirtual; }
-
-uint64_t ClockNanoseconds() {
-    if (clockVirtual) return virtualNow * 1000000u;
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
-}
+uint64_t VirtualMilliseconds() { return virtualNow; }
 
 void SleepOnVirtualClock(DWORD milliseconds) {
     if (sleepAdvancesClock) virtualNow += milliseconds;
@@ -34,7 +28,11 @@ void SleepOnVirtualClock(DWORD milliseconds) {
 }  // namespace win32
 
 DWORD timeGetTime() {
-    return static_cast<DWORD>(win32::ClockNanoseconds() / 1000000u);  // truncated: wraps like the Windows clock
+    if (clockVirtual) return static_cast<DWORD>(virtualNow);  // truncated: wraps like the Windows clock
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<DWORD>(ms);
 }
 
 // The monotonic clock already has millisecond resolution or better.

@@ -54,11 +54,10 @@ bool QuitPending();
 void DropMessagesFor(HWND window);
 bool AltHeldAsTaken();
 
-// The clock under timeGetTime and the performance counter: the monotonic
-// clock, or the tests' virtual one, which only the tests and (if they ask)
-// Sleep move on.
+// The tests' virtual clock, under timeGetTime and the performance counter
+// while it is on; only the tests and (if they ask) Sleep move it on.
 bool ClockIsVirtual();
-uint64_t ClockNanoseconds();
+uint64_t VirtualMilliseconds();
 void SleepOnVirtualClock(DWORD milliseconds);
 
 // Code page 932 (and the other supported code pages) to UTF-8 for SDL.

@@ -379,28 +379,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Time spent drawing counts towards the period: a frame that took part of it
 // waits the rest (in whole milliseconds, the part of one left over from the
-// previous frame included), one that took it all or more waits no more.
+// previous frames included), so that over three seconds the frames come one
+// period apart on average. One that took it all or more waits no more, nor
+// does one that took most of it, as a device that waits for the display
+// itself takes it (one whose own clock runs a little faster, say).
 TEST_F(PacingTest, TheFrameTimeCountsTowardsThePeriod) {
     const struct {
         int hz;
-        DWORD drawing;           // ms before each present
-        DWORD least, most;       // ms it must wait then
+        DWORD drawing;      // ms before each present
+        DWORD least, most;  // ms it must wait then
+        double pace;        // ms from frame to frame on average
     } cases[] = {
-        {60, 10, 6, 7}, {60, 17, 0, 0}, {60, 30, 0, 0}, {75, 5, 8, 9},
-        {75, 14, 0, 0}, {50, 20, 0, 0}, {50, 12, 8, 8},
-        // Within a millisecond of the period: what is under a millisecond is
-        // neither slept nor summed into a later wait.
-        {60, 16, 0, 0}, {75, 13, 0, 0},
+        {60, 10, 6, 7, 1000.0 / 60}, {60, 17, 0, 0, 17},          {60, 30, 0, 0, 30},
+        {75, 5, 8, 9, 1000.0 / 75},  {75, 14, 0, 0, 14},          {50, 20, 0, 0, 20},
+        {50, 12, 8, 8, 20},          {60, 2, 14, 15, 1000.0 / 60}, {60, 15, 0, 0, 15},
+        {50, 16, 0, 0, 16},          {75, 11, 0, 0, 11},
     };
     for (const auto& c : cases) {
         Start(c.hz);
         Present();
-        for (int k = 0; k < 4; ++k) {
+        const DWORD first = timeGetTime();
+        const int frames = 3 * c.hz;
+        for (int k = 0; k < frames; ++k) {
             Win32TestAdvanceClock(c.drawing);
             DWORD waited = Present();
-            EXPECT_GE(waited, c.least) << c.hz << " Hz, " << c.drawing << " ms frames, present " << k;
-            EXPECT_LE(waited, c.most) << c.hz << " Hz, " << c.drawing << " ms frames, present " << k;
+            ASSERT_GE(waited, c.least) << c.hz << " Hz, " << c.drawing << " ms frames, present " << k;
+            ASSERT_LE(waited, c.most) << c.hz << " Hz, " << c.drawing << " ms frames, present " << k;
         }
+        double expected = frames * c.pace;
+        double took = timeGetTime() - first;
+        EXPECT_LE(took, expected + 1e-6) << c.hz << " Hz, " << c.drawing << " ms frames";
+        EXPECT_GT(took, expected - 1.001) << c.hz << " Hz, " << c.drawing << " ms frames";
         ShutdownGraphics();
     }
 }
@@ -408,7 +417,7 @@ TEST_F(PacingTest, TheFrameTimeCountsTowardsThePeriod) {
 // A device that waits for its own vertical blank, on the virtual clock: its
 // Present returns at the next blank (to the millisecond), every 1000 / hz ms
 // from DEVICE_FIRST_BLANK, late by deviceOversleep once if that is set.
-constexpr DWORD DEVICE_FIRST_BLANK = 50003;
+constexpr DWORD DEVICE_FIRST_BLANK = 49995;  // before the first present
 double devicePeriod = 1000.0 / 60;
 DWORD deviceOversleep = 0;
 DWORD deviceWaited = 0;  // ms its last Present took
