@@ -1,6 +1,7 @@
 // The display device: start-up, presentation and shut-down.
 #include "device.h"
 
+#include "frame_pacing.h"
 #include "sprite_transform.h"
 #include "texture_slots.h"
 #include "graphics_state.h"
@@ -40,6 +41,7 @@ int InitGraphics(HWND window) {
     isFullscreen = 0;  // the device is always made windowed
 
     if (FAILED(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &dmode))) return 0;
+    StartFramePacing(dmode.RefreshRate);
 
     d3dppApp = D3DPRESENT_PARAMETERS{};
     d3dppApp.BackBufferWidth = 640;
@@ -47,7 +49,9 @@ int InitGraphics(HWND window) {
     d3dppApp.BackBufferFormat = dmode.Format;
     d3dppApp.BackBufferCount = 1;
     d3dppApp.MultiSampleType = D3DMULTISAMPLE_NONE;
-    d3dppApp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    // A windowed DISCARD present does not wait for the display; COPY_VSYNC
+    // copies at the vertical blank.
+    d3dppApp.SwapEffect = D3DSWAPEFFECT_COPY_VSYNC;
     d3dppApp.hDeviceWindow = window;
     d3dppApp.Windowed = TRUE;
     d3dppApp.EnableAutoDepthStencil = TRUE;
@@ -114,7 +118,12 @@ IDirect3DDevice8* GetDevice() { return d3dDevice; }
 
 HRESULT PresentFrame() {
     if (d3dDevice == nullptr) return D3DERR_INVALIDCALL;
-    return d3dDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    HRESULT result = d3dDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    // Where there is no vertical blank to wait for (a virtual X server), a
+    // windowed Present still returns at once, and the frame loop never
+    // sleeps. Full screen, Present waits for the display itself.
+    if (isFullscreen == 0) WaitForNextRefresh();
+    return result;
 }
 
 int IsFullscreen() { return isFullscreen; }

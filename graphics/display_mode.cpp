@@ -11,7 +11,9 @@ bool ResetDevice() {
     d3dppApp.BackBufferFormat = D3DFMT_X8R8G8B8;
     d3dppApp.BackBufferCount = 1;
     d3dppApp.MultiSampleType = D3DMULTISAMPLE_NONE;
-    d3dppApp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    // Windowed, the copy at the vertical blank (as at start-up); full screen,
+    // DISCARD already waits for it at the default interval.
+    d3dppApp.SwapEffect = isFullscreen == 0 ? D3DSWAPEFFECT_COPY_VSYNC : D3DSWAPEFFECT_DISCARD;
     d3dppApp.hDeviceWindow = deviceWindow;
     d3dppApp.Windowed = isFullscreen == 0 ? TRUE : FALSE;
     d3dppApp.EnableAutoDepthStencil = depthBufferEnabled ? TRUE : FALSE;

@@ -13,21 +13,35 @@
 // on the machine.
 //
 //   idle_cost [seconds per scene, default 10] [program...; default the built game]
+//             [--windows=EXE...]
 //
 // Several programs (say a build from before a change and one from after) are
 // measured one after the other on the same server, so that their figures
 // compare.
+//
+// Then, side by side on the same server and windowed, the frames per second
+// and the CPU of the Linux program and of the Windows one under Wine: the
+// Linux frames counted by the game itself built with a present counter
+// (tidemark_frame_count_probe, beside the game), the Windows frames as Wine
+// counts Direct3D's presents (WINEDEBUG=+fps); the CPU of the Linux process
+// whole, and of every Wine process of the prefix (the game, wineserver,
+// Wine's services). The Windows program is build-windows/app/tidemark.exe
+// when it has been built, or each one given with --windows=EXE; it runs in a
+// Wine prefix of the benchmark's own (tools/wine_prefix.sh), made at the
+// first run.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -38,6 +52,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,8 +70,11 @@ void Pause(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+// Output goes to /dev/null but for stderr when keepFd is given (left as it is)
+// or stderrPath (written there); sharedFd, when given, becomes the child's
+// file descriptor 3.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            int keepFd = -1) {
+            int keepFd = -1, const std::string& stderrPath = "", int sharedFd = -1) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         bool replaced = false;
@@ -73,7 +91,12 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (keepFd < 0) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!stderrPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    else if (keepFd < 0)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (sharedFd >= 0) posix_spawn_file_actions_adddup2(&actions, sharedFd, 3);
     pid_t pid = -1;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -359,6 +382,50 @@ struct GameRun {
     long peakKb = -1;
 };
 
+// The three scenes of a game on its title, each measured in turn by
+// measure(scene, during), during(start) being what to do meanwhile.
+template <class Measure>
+void PlayScenes(const Keys& keys, double seconds, Measure measure) {
+    auto none = [](Clock::time_point) {};
+    measure("title, music playing", none);
+
+    // Nine ships: the battle lasts well beyond the measuring period.
+    keys.Press("space");
+    Pause(0.3);
+    keys.Press("9");
+    Pause(0.2);
+    keys.Press("y");
+    Pause(1.5);  // the select music ends with the scene; tails die away
+    measure("still placement board", none);
+
+    // Place the nine ships along the first row, then shoot: the player's
+    // ripple, the computer's, and the outcomes between them.
+    for (int i = 0; i < 9; ++i) {
+        keys.Press("v");
+        keys.Press("Right");
+    }
+    Pause(1.0);
+    auto firing = [&](Clock::time_point begin) {
+        int shot = 0;
+        while (SecondsSince(begin) < seconds - 1.0) {
+            keys.Press("space");
+            keys.Press(shot % 2 ? "Right" : "Down");
+            keys.Press("x");
+            ++shot;
+            Pause(0.8);
+        }
+    };
+    measure("battle, shots rippling", firing);
+}
+
+// Escape, and the game's end waited for (then forced).
+void Quit(const Keys& keys, pid_t pid) {
+    keys.Press("Escape");
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) != pid; ++i) Pause(0.05);
+    if (kill(pid, 0) == 0) Stop(pid);
+}
+
 // One game from exec to Escape, the three scenes measured in turn.
 GameRun PlayOnce(const std::string& program, const std::string& display, bool fullscreen,
              double seconds) {
@@ -386,55 +453,251 @@ GameRun PlayOnce(const std::string& program, const std::string& display, bool fu
         keys.Press("F4");
         Pause(1.0);
     }
-    auto none = [](Clock::time_point) {};
-    PrintCost(mode, "title, music playing", MeasureCpu(pid, seconds, none));
-
-    // Nine ships: the battle lasts well beyond the measuring period.
-    keys.Press("space");
-    Pause(0.3);
-    keys.Press("9");
-    Pause(0.2);
-    keys.Press("y");
-    Pause(1.5);  // the select music ends with the scene; tails die away
-    PrintCost(mode, "still placement board", MeasureCpu(pid, seconds, none));
-
-    // Place the nine ships along the first row, then shoot: the player's
-    // ripple, the computer's, and the outcomes between them.
-    for (int i = 0; i < 9; ++i) {
-        keys.Press("v");
-        keys.Press("Right");
-    }
-    Pause(1.0);
-    auto firing = [&](Clock::time_point begin) {
-        int shot = 0;
-        while (SecondsSince(begin) < seconds - 1.0) {
-            keys.Press("space");
-            keys.Press(shot % 2 ? "Right" : "Down");
-            keys.Press("x");
-            ++shot;
-            Pause(0.8);
-        }
-    };
-    PrintCost(mode, "battle, shots rippling", MeasureCpu(pid, seconds, firing));
+    PlayScenes(keys, seconds, [&](const char* scene, auto during) {
+        PrintCost(mode, scene, MeasureCpu(pid, seconds, during));
+    });
 
     run.peakKb = StatusKb(pid, "VmHWM:");
-    keys.Press("Escape");
-    int status = 0;
-    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) != pid; ++i) Pause(0.05);
-    if (kill(pid, 0) == 0) Stop(pid);
+    Quit(keys, pid);
     XCloseDisplay(x);
     run.ok = true;
     return run;
 }
 
+// ---- Side by side: the Linux and the Windows program -------------------------
+
+// CPU seconds so far of the whole process (every thread, those ended too).
+double ProcessSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+    }
+    return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
+}
+
+// Every Wine process of the prefix (Wine's programs and wineserver, found by
+// their executable and their WINEPREFIX): name and CPU seconds by pid.
+std::map<pid_t, ThreadTimes> PrefixProcesses(const std::string& winePrefix) {
+    std::map<pid_t, ThreadTimes> found;
+    const std::string wanted = "WINEPREFIX=" + winePrefix;
+    DIR* d = opendir("/proc");
+    if (!d) return found;
+    while (dirent* e = readdir(d)) {
+        pid_t pid = std::atoi(e->d_name);
+        if (pid <= 0) continue;
+        std::string dir = std::string("/proc/") + e->d_name;
+        std::error_code error;
+        std::string exe = std::filesystem::read_symlink(dir + "/exe", error).string();
+        if (error || exe.find("/wine") == std::string::npos) continue;
+        std::ifstream environ(dir + "/environ");
+        std::string entry;
+        bool ours = false;
+        while (!ours && std::getline(environ, entry, '\0')) ours = entry == wanted;
+        if (!ours) continue;
+        ThreadTimes t;
+        std::ifstream comm(dir + "/comm");
+        std::getline(comm, t.name);
+        t.seconds = ProcessSeconds(pid);
+        found[pid] = t;
+    }
+    closedir(d);
+    return found;
+}
+
+struct Figures {
+    double fps = -1;        // over the period (Linux) or the mean of Wine's lines in it
+    double fpsHighest = -1; // the highest of Wine's lines
+    double cpu = 0;         // % of one core
+    std::string parts;      // the Wine processes that used any
+};
+
+// Wine's frame rates of Direct3D's presents in the text ("...trace:fps:
+// wined3d... @ approx 59.99fps"; its GL layer writes lines of its own).
+std::vector<double> WineRates(const std::string& text) {
+    std::vector<double> rates;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find("trace:fps:wined3d") == std::string::npos) continue;
+        size_t at = line.find("approx ");
+        if (at != std::string::npos) rates.push_back(std::atof(line.c_str() + at + 7));
+    }
+    return rates;
+}
+
+std::string TextFrom(const std::string& path, std::streamoff offset) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(offset);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::streamoff FileSize(const std::string& path) {
+    std::error_code error;
+    auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : (std::streamoff)size;
+}
+
+// A program run windowed for the side-by-side figures.
+struct Subject {
+    std::string label;
+    bool wine = false;
+    std::string program;
+};
+
+std::string WineDir() { return TIDEMARK_BENCH_WINE_DIR; }
+
+// bash running `script` in the benchmark's prefix environment, with "$2" the
+// argument.
+std::vector<std::string> InPrefix(const std::string& script, const std::string& argument = "") {
+    return {"bash", "-c", "source \"$0\" \"$1\" && " + script, TIDEMARK_WINE_PREFIX_SCRIPT,
+            WineDir(), argument};
+}
+
+int RunAndWait(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    pid_t pid = Spawn(args, env);
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The prefix made (once), its wineserver kept running and Wine's services
+// started, so that the game starts as in the Windows tests.
+bool StartWine(const std::string& display) {
+    std::vector<std::string> env = {"DISPLAY=" + display};
+    if (RunAndWait({"bash", TIDEMARK_WINE_PREFIX_SCRIPT, WineDir()}, env) != 0) return false;
+    RunAndWait(InPrefix("wineserver -p"), env);
+    return RunAndWait(InPrefix("wine cmd /c exit"), env) == 0;
+}
+
+void StopWine(const std::string& display) { RunAndWait(InPrefix("wineserver -k"), {"DISPLAY=" + display}); }
+
+// The windowed game's three scenes: frames per second and CPU of each.
+std::vector<Figures> PlaySideBySide(const Subject& subject, const std::string& display,
+                                    double seconds) {
+    std::vector<Figures> figures;
+    LockFolder lock;
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x || !lock.made) {
+        if (x) XCloseDisplay(x);
+        return figures;
+    }
+    XSetErrorHandler(IgnoreXErrors);
+
+    // The Linux game counts its presents into this memory.
+    int sharedFd = subject.wine ? -1 : memfd_create("idle_cost_frames", 0);
+    volatile uint64_t* presents = nullptr;
+    if (sharedFd >= 0 && ftruncate(sharedFd, sizeof(uint64_t)) == 0) {
+        void* shared = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, sharedFd, 0);
+        if (shared != MAP_FAILED) presents = static_cast<volatile uint64_t*>(shared);
+    }
+    std::string log = std::string(lock.path) + "/wine.log";
+    pid_t pid = -1;
+    if (subject.wine)
+        pid = Spawn(InPrefix("export WINEDEBUG=-all,+fps && cd \"$(dirname \"$2\")\" && exec wine \"$2\"",
+                             subject.program),
+                    {"DISPLAY=" + display}, -1, log);
+    else
+        pid = Spawn({subject.program}, GameEnvironment(display, lock.path), -1, "", sharedFd);
+
+    Window w = 0;
+    if (AwaitTitle(x, pid, Clock::now(), &w) < 0 || (!subject.wine && !presents)) {
+        std::fprintf(stderr, "%s: no title picture within 20 s, or no frame counter\n",
+                     subject.program.c_str());
+        Stop(pid);
+    } else {
+        Keys keys{display, w};
+        Pause(1.0);
+        PlayScenes(keys, seconds, [&](const char*, auto during) {
+            Figures f;
+            std::streamoff logAt = FileSize(log);
+            uint64_t framesBefore = presents ? *presents : 0;
+            auto wineBefore = PrefixProcesses(std::string(WineDir()) + "/prefix");
+            double linuxBefore = subject.wine ? 0 : ProcessSeconds(pid);
+            auto start = Clock::now();
+            during(start);
+            double left = seconds - SecondsSince(start);
+            if (left > 0) Pause(left);
+            double wall = SecondsSince(start);
+            if (subject.wine) {
+                std::vector<double> rates = WineRates(TextFrom(log, logAt));
+                double sum = 0;
+                for (double r : rates) {
+                    sum += r;
+                    f.fpsHighest = std::max(f.fpsHighest, r);
+                }
+                if (!rates.empty()) f.fps = sum / rates.size();
+                std::map<std::string, double> byName;
+                for (auto& [p, t] : PrefixProcesses(std::string(WineDir()) + "/prefix")) {
+                    double used = t.seconds - (wineBefore.count(p) ? wineBefore[p].seconds : 0.0);
+                    f.cpu += 100.0 * used / wall;
+                    if (used > 0) byName[t.name] += 100.0 * used / wall;
+                }
+                for (auto& [name, share] : byName) {
+                    char part[96];
+                    std::snprintf(part, sizeof part, "%s%s %.1f", f.parts.empty() ? "" : ", ",
+                                  name.c_str(), share);
+                    f.parts += part;
+                }
+            } else {
+                f.fps = (double)(*presents - framesBefore) / wall;
+                f.cpu = 100.0 * (ProcessSeconds(pid) - linuxBefore) / wall;
+            }
+            figures.push_back(f);
+        });
+        Quit(keys, pid);
+    }
+    if (presents) munmap(const_cast<uint64_t*>(presents), sizeof(uint64_t));
+    if (sharedFd >= 0) close(sharedFd);
+    XCloseDisplay(x);
+    return figures;
+}
+
+void PrintSideBySide(const std::vector<Subject>& subjects,
+                     const std::vector<std::vector<Figures>>& figures, double seconds) {
+    const char* scenes[] = {"title, music playing", "still placement board", "battle, shots rippling"};
+    std::printf("\nside by side, windowed, %.0f s per scene: frames per second (Wine: the mean of its "
+                "figures, the highest in brackets) and CPU in %% of one core (Linux: the process; "
+                "Windows: every Wine process of the prefix)\n", seconds);
+    for (size_t i = 0; i < subjects.size(); ++i) {
+        std::printf("%s\n", subjects[i].label.c_str());
+        for (size_t s = 0; s < figures[i].size() && s < 3; ++s) {
+            const Figures& f = figures[i][s];
+            char fps[48];
+            if (f.fps < 0) std::snprintf(fps, sizeof fps, "-");
+            else if (f.fpsHighest >= 0) std::snprintf(fps, sizeof fps, "%.1f (%.1f)", f.fps, f.fpsHighest);
+            else std::snprintf(fps, sizeof fps, "%.1f", f.fps);
+            std::printf("  %-24s %-14s fps  CPU %7.2f%%%s%s%s\n", scenes[s], fps, f.cpu,
+                        f.parts.empty() ? "" : "  (", f.parts.c_str(), f.parts.empty() ? "" : ")");
+        }
+        if (figures[i].empty()) std::printf("  not measured\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    double seconds = 10.0;
+    std::vector<std::string> programs, windowsPrograms;
+    bool secondsRead = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind("--windows=", 0) == 0) windowsPrograms.push_back(arg.substr(10));
+        else if (!secondsRead && programs.empty()) {
+            seconds = std::atof(arg.c_str());
+            secondsRead = true;
+        } else programs.push_back(arg);
+    }
     if (seconds <= 1.5) seconds = 10.0;
-    std::vector<std::string> programs;
-    for (int i = 2; i < argc; ++i) programs.emplace_back(argv[i]);
     if (programs.empty()) programs.emplace_back(TIDEMARK_PROGRAM);
+    if (windowsPrograms.empty() && std::filesystem::exists(TIDEMARK_WINDOWS_PROGRAM))
+        windowsPrograms.emplace_back(TIDEMARK_WINDOWS_PROGRAM);
     Server server = StartXvfb();
     if (server.display.empty()) {
         std::fprintf(stderr, "Xvfb did not start\n");
@@ -464,6 +727,27 @@ int main(int argc, char** argv) {
                     "fastest %.0f ms\n",
                     program.c_str(), median * 1000.0, fastest * 1000.0);
     }
+
+    std::vector<Subject> subjects = {{std::string("Linux ") + TIDEMARK_FRAME_COUNT_PROBE, false,
+                                      TIDEMARK_FRAME_COUNT_PROBE}};
+    bool wine = !windowsPrograms.empty() && StartWine(server.display);
+    if (!windowsPrograms.empty() && !wine) {
+        std::fprintf(stderr, "the Wine prefix %s could not be made or started\n", WineDir().c_str());
+        ++failed;
+    }
+    if (wine)
+        for (const std::string& exe : windowsPrograms)
+            subjects.push_back({"Windows " + exe + " under Wine", true, exe});
+    if (windowsPrograms.empty())
+        std::printf("\n(no Windows row: build-windows/app/tidemark.exe is not built and no "
+                    "--windows=EXE is given)\n");
+    std::vector<std::vector<Figures>> figures;
+    for (const Subject& subject : subjects) {
+        figures.push_back(PlaySideBySide(subject, server.display, seconds));
+        if (figures.back().empty()) ++failed;
+    }
+    PrintSideBySide(subjects, figures, seconds);
+    if (wine) StopWine(server.display);
     Stop(server.pid);
     return failed ? 1 : 0;
 }

@@ -346,6 +346,8 @@ struct Faults {
     bool reset = false;
     bool fontCreation = false;
     D3DFORMAT displayFormat = D3DFMT_UNKNOWN;  // UNKNOWN: the real one
+    int displayRefreshRate = -1;               // negative: the real one
+    void (*presentHook)() = nullptr;           // run at the end of every Present
     std::vector<std::pair<D3DDEVTYPE, DWORD>> createDevice;
 };
 extern Faults faults;

@@ -21,6 +21,13 @@ void D3DTestFailFontCreation(bool fail);      // D3DXCreateFontIndirect finds no
 // The desktop's format as GetAdapterDisplayMode reports it (and as a windowed
 // back buffer must be); D3DFMT_UNKNOWN gives the real one back.
 void D3DTestSetDisplayFormat(D3DFORMAT format);
+// The refresh rate GetAdapterDisplayMode reports (0 as a driver that does not
+// know it); negative gives the real one back. Only the report changes: the
+// device's own wait for the display does not follow it.
+void D3DTestSetDisplayRefreshRate(int hz);
+// Runs the hook at the end of every Present (a test's stand-in for a device
+// that waits for the display, on the virtual clock, say); null for none.
+void D3DTestOnPresent(void (*hook)());
 // Clears every injected fault and every log. Live objects stay.
 void D3DTestResetAll();
 

@@ -170,7 +170,8 @@ HRESULT Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
         return D3DERR_NOTAVAILABLE;
     mode->Width = (UINT)desktop.w;
     mode->Height = (UINT)desktop.h;
-    mode->RefreshRate = (UINT)desktop.refresh_rate;
+    mode->RefreshRate = faults.displayRefreshRate >= 0 ? (UINT)faults.displayRefreshRate
+                                                      : (UINT)desktop.refresh_rate;
     mode->Format = DesktopFormat();
     return D3D_OK;
 }

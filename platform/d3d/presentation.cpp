@@ -85,6 +85,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     frameTainted = false;
     PaceFrame(shows);
     ++presentCount;
+    if (faults.presentHook) faults.presentHook();
     return D3D_OK;
 }
 

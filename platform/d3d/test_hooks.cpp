@@ -25,6 +25,8 @@ void D3DTestFailDisplayMode(bool fail) { faults.displayMode = fail; }
 void D3DTestFailReset(bool fail) { faults.reset = fail; }
 void D3DTestFailFontCreation(bool fail) { faults.fontCreation = fail; }
 void D3DTestSetDisplayFormat(D3DFORMAT format) { faults.displayFormat = format; }
+void D3DTestSetDisplayRefreshRate(int hz) { faults.displayRefreshRate = hz; }
+void D3DTestOnPresent(void (*hook)()) { faults.presentHook = hook; }
 
 void D3DTestFailCreateDevice(D3DDEVTYPE type, DWORD vertexProcessing, bool fail) {
     auto entry = std::make_pair(type, vertexProcessing);

@@ -71,6 +71,12 @@ struct RECT {
     LONG bottom;
 };
 
+// A 64-bit count, as the performance counter gives it (the program reads
+// only the whole of it).
+union LARGE_INTEGER {
+    int64_t QuadPart;
+};
+
 struct MSG {
     HWND hwnd;
     UINT message;
@@ -388,6 +394,9 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 #define GetModuleFileName GetModuleFileNameA
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount,
                         LPWSTR wideChar, int wideCharCount);
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+VOID Sleep(DWORD milliseconds);
 
 // ---- C runtime extras of the Windows C library --------------------------------
 #define _MAX_PATH 260

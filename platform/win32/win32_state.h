@@ -54,6 +54,12 @@ bool QuitPending();
 void DropMessagesFor(HWND window);
 bool AltHeldAsTaken();
 
+// The tests' virtual clock, under timeGetTime and the performance counter
+// while it is on; only the tests and (if they ask) Sleep move it on.
+bool ClockIsVirtual();
+uint64_t VirtualMilliseconds();
+void SleepOnVirtualClock(DWORD milliseconds);
+
 // Code page 932 (and the other supported code pages) to UTF-8 for SDL.
 std::string AnsiToUtf8(const char* text);
 std::string AnsiToUtf8(const char* text, size_t length);

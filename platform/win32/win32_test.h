@@ -25,10 +25,14 @@ using Win32TestBoxDriver = void (*)(SDL_Window* box, const RECT& okButton);
 void Win32TestDriveMessageBoxes(Win32TestBoxDriver driver);
 
 // Millisecond clock: while virtual, timeGetTime returns the value set here
-// instead of reading the monotonic clock.
+// instead of reading the monotonic clock, and QueryPerformanceCounter the same
+// time in its own counts (it does not wrap at 32 bits). Sleep then returns at
+// once; it moves the virtual clock on by its milliseconds only while
+// SleepAdvancesClock is on (off at program start).
 void Win32TestUseVirtualClock(bool on);
 void Win32TestSetClock(DWORD milliseconds);
 void Win32TestAdvanceClock(DWORD milliseconds);
+void Win32TestSleepAdvancesClock(bool on);
 
 // Keyboard: a key going down or up, as if typed on the keyboard; it enters the
 // same queue as real key events (so GetKeyState follows it only once

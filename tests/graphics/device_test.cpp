@@ -2,6 +2,7 @@
 // shut-down after a partial start, the display-mode switch and lighting.
 #include "graphics_fixture.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -77,7 +78,9 @@ TEST_F(StartupTest, InitGraphicsSetsTheDrawingStatesAndTheWindowedDevice) {
     EXPECT_TRUE(p.Windowed);
     EXPECT_TRUE(p.EnableAutoDepthStencil);
     EXPECT_EQ(p.AutoDepthStencilFormat, D3DFMT_D16);
-    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    // Windowed, the copy waits for the vertical blank.
+    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_COPY_VSYNC);
+    EXPECT_EQ(p.FullScreen_PresentationInterval, (UINT)D3DPRESENT_INTERVAL_DEFAULT);
     EXPECT_EQ(p.hDeviceWindow, mainWindow);
     ASSERT_EQ(D3DTestCreateAttempts().size(), 1u);
     EXPECT_EQ(D3DTestCreateAttempts()[0].type, D3DDEVTYPE_HAL);
@@ -209,6 +212,8 @@ TEST_F(SwitchTest, SwitchGoesFullScreenAndComesBackToTheCentredWindow) {
     EXPECT_EQ(D3DTestResetCount(d3dDevice), 1);
     D3DPRESENT_PARAMETERS p = D3DTestPresentParameters(d3dDevice);
     EXPECT_FALSE(p.Windowed);
+    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(p.FullScreen_PresentationInterval, (UINT)D3DPRESENT_INTERVAL_DEFAULT);
     EXPECT_EQ(p.BackBufferFormat, D3DFMT_X8R8G8B8);
     EXPECT_EQ(p.BackBufferWidth, 640u);
     EXPECT_EQ(p.AutoDepthStencilFormat, D3DFMT_D16);
@@ -225,6 +230,7 @@ TEST_F(SwitchTest, SwitchGoesFullScreenAndComesBackToTheCentredWindow) {
     EXPECT_EQ(IsFullscreen(), 0);
     EXPECT_EQ(D3DTestResetCount(d3dDevice), 2);
     EXPECT_TRUE(D3DTestPresentParameters(d3dDevice).Windowed);
+    EXPECT_EQ(D3DTestPresentParameters(d3dDevice).SwapEffect, D3DSWAPEFFECT_COPY_VSYNC);
     EXPECT_EQ(D3DTestPresentParameters(d3dDevice).BackBufferFormat, D3DFMT_X8R8G8B8);
     EXPECT_FALSE(D3DTestWindowFullscreen(d3dDevice));
     EXPECT_EQ(GetWindowLong(mainWindow, GWL_STYLE), startStyle);
@@ -310,6 +316,164 @@ TEST_F(SwitchTest, AStartAfterEndingFullScreenIsWindowed) {
 TEST_F(SwitchTest, PresentFrameShowsTheBackBuffer) {
     EXPECT_EQ(PresentFrame(), D3D_OK);
     EXPECT_EQ(D3DTestPresentCount(d3dDevice), 1);
+}
+
+// Presents on the virtual clock, where Sleep moves the clock on: what a
+// PresentFrame waited is the clock's advance across it. The stand-in's device
+// on the dummy driver returns from Present at once, as Wine's does on Xvfb.
+class PacingTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        Win32TestUseVirtualClock(true);
+        Win32TestSetClock(50000);
+        Win32TestSleepAdvancesClock(true);
+    }
+    void TearDown() override {
+        Win32TestSleepAdvancesClock(false);
+        Win32TestUseVirtualClock(false);
+        StartupTest::TearDown();
+    }
+    void Start(int reportedHz) {
+        D3DTestSetDisplayRefreshRate(reportedHz);
+        ASSERT_EQ(InitGraphics(mainWindow), 1);
+    }
+    // The milliseconds PresentFrame waited.
+    DWORD Present() {
+        DWORD before = timeGetTime();
+        EXPECT_EQ(PresentFrame(), D3D_OK);
+        return timeGetTime() - before;
+    }
+};
+
+struct RateCase {
+    const char* name;
+    int reportedHz;  // what GetAdapterDisplayMode says
+    int pacedHz;     // the rate the presents must keep
+};
+
+class PacingRateTest : public PacingTest, public ::testing::WithParamInterface<RateCase> {};
+
+// Each present ends within the millisecond before its deadline, the deadlines
+// one refresh period apart from the first present: over three seconds the
+// rate is the display's, and no frame comes early by a millisecond or more.
+TEST_P(PacingRateTest, PresentsThatReturnAtOnceAreOneRefreshPeriodApart) {
+    Start(GetParam().reportedHz);
+    const double period = 1000.0 / GetParam().pacedHz;
+    EXPECT_EQ(Present(), 0u) << "the first present has nothing to wait for";
+    const DWORD first = timeGetTime();
+    for (int k = 1; k <= 3 * GetParam().pacedHz; ++k) {
+        Present();
+        double since = timeGetTime() - first;
+        ASSERT_LE(since, k * period + 1e-6) << "present " << k << " ended after its deadline";
+        // (The period in whole counts of the counter is a hair shorter.)
+        ASSERT_GT(since, k * period - 1.001) << "present " << k << " came early";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, PacingRateTest,
+    ::testing::Values(RateCase{"ModeSaysNothing", 0, 60}, RateCase{"Sixty", 60, 60},
+                      RateCase{"SeventyFive", 75, 75}, RateCase{"Fifty", 50, 50}),
+    [](const ::testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
+
+// Time spent drawing counts towards the period: a frame that took part of it
+// waits the rest (in whole milliseconds, the part of one left over from the
+// previous frames included), so that over three seconds the frames come one
+// period apart on average. One that took it all or more waits no more, nor
+// does one that took most of it, as a device that waits for the display
+// itself takes it (one whose own clock runs a little faster, say).
+TEST_F(PacingTest, TheFrameTimeCountsTowardsThePeriod) {
+    const struct {
+        int hz;
+        DWORD drawing;      // ms before each present
+        DWORD least, most;  // ms it must wait then
+        double pace;        // ms from frame to frame on average
+    } cases[] = {
+        {60, 10, 6, 7, 1000.0 / 60}, {60, 17, 0, 0, 17},          {60, 30, 0, 0, 30},
+        {75, 5, 8, 9, 1000.0 / 75},  {75, 14, 0, 0, 14},          {50, 20, 0, 0, 20},
+        {50, 12, 8, 8, 20},          {60, 2, 14, 15, 1000.0 / 60}, {60, 15, 0, 0, 15},
+        {50, 16, 0, 0, 16},          {75, 11, 0, 0, 11},
+    };
+    for (const auto& c : cases) {
+        Start(c.hz);
+        Present();
+        const DWORD first = timeGetTime();
+        const int frames = 3 * c.hz;
+        for (int k = 0; k < frames; ++k) {
+            Win32TestAdvanceClock(c.drawing);
+            DWORD waited = Present();
+            ASSERT_GE(waited, c.least) << c.hz << " Hz, " << c.drawing << " ms frames, present " << k;
+            ASSERT_LE(waited, c.most) << c.hz << " Hz, " << c.drawing << " ms frames, present " << k;
+        }
+        double expected = frames * c.pace;
+        double took = timeGetTime() - first;
+        EXPECT_LE(took, expected + 1e-6) << c.hz << " Hz, " << c.drawing << " ms frames";
+        EXPECT_GT(took, expected - 1.001) << c.hz << " Hz, " << c.drawing << " ms frames";
+        ShutdownGraphics();
+    }
+}
+
+// A device that waits for its own vertical blank, on the virtual clock: its
+// Present returns at the next blank (to the millisecond), every 1000 / hz ms
+// from DEVICE_FIRST_BLANK, late by deviceOversleep once if that is set.
+constexpr DWORD DEVICE_FIRST_BLANK = 49995;  // before the first present
+double devicePeriod = 1000.0 / 60;
+DWORD deviceOversleep = 0;
+DWORD deviceWaited = 0;  // ms its last Present took
+
+void DeviceWaitsForTheBlank() {
+    DWORD now = timeGetTime();
+    double blanks = std::ceil((now - DEVICE_FIRST_BLANK) / devicePeriod);
+    DWORD until = DEVICE_FIRST_BLANK + (DWORD)std::ceil(blanks * devicePeriod) + deviceOversleep;
+    deviceOversleep = 0;
+    Win32TestAdvanceClock(until - now);
+    deviceWaited = until - now;
+}
+
+// Such a device's presents are never held back, also when it comes back
+// late from one wait (its clock never quite ours): nothing is added to its
+// own wait, neither in the frame after nor later.
+TEST_F(PacingTest, ADeviceThatWaitsForTheDisplayIsNotHeldBack) {
+    for (int hz : {60, 75, 50}) {
+        Start(hz);
+        devicePeriod = 1000.0 / hz;
+        D3DTestOnPresent(DeviceWaitsForTheBlank);
+        for (int k = 0; k < 3 * hz; ++k) {
+            if (k == hz) deviceOversleep = 2;
+            Win32TestAdvanceClock(1);  // the frame's drawing
+            ASSERT_EQ(Present(), deviceWaited) << hz << " Hz, a wait added at present " << k;
+        }
+        D3DTestOnPresent(nullptr);
+        ShutdownGraphics();
+    }
+}
+
+// After a pause far beyond the period the deadlines start anew from the
+// late present: the next frame is a period later, not at once to catch up.
+TEST_F(PacingTest, ADeadlineFarBehindStartsAnew) {
+    Start(60);
+    Present();
+    EXPECT_EQ(Present(), 16u);
+    Win32TestAdvanceClock(50);
+    EXPECT_EQ(Present(), 0u);
+    EXPECT_EQ(Present(), 16u) << "a burst of frames to catch up";
+    EXPECT_EQ(Present(), 17u);
+}
+
+// Full screen the device waits for the display itself; back in the window
+// the pacing starts again from the first present there.
+TEST_F(PacingTest, FullScreenPresentsAreNotHeldBack) {
+    Start(60);
+    Present();
+    SwitchDisplayMode();
+    ASSERT_EQ(IsFullscreen(), 1);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(Present(), 0u) << "full-screen present " << k;
+    Win32TestAdvanceClock(1000);
+    SwitchDisplayMode();
+    ASSERT_EQ(IsFullscreen(), 0);
+    Present();
+    EXPECT_EQ(Present(), 16u);
 }
 
 }  // namespace
