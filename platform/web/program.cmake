@@ -12,8 +12,9 @@ target_link_options(tidemark PRIVATE
   # Present gives way to the page every frame (frame_pacing.cpp).
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  # The page learns of the program's end (Escape) through Module.onExit.
-  -sEXIT_RUNTIME=1
+  # The page starts main itself, as an asynchronous call whose promise
+  # settles when main has really returned (Escape, or a failed start-up).
+  -sINVOKE_RUN=0 -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=ccall
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   --pre-js ${CMAKE_CURRENT_LIST_DIR}/file_system.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${sdl_js_functions}
