@@ -35,6 +35,9 @@ WHITE = lambda r, g, b: r > 153 and g > 153 and b > 153  # noqa: E731
 YELLOW = lambda r, g, b: r > 153 and g > 153 and b < 89  # noqa: E731
 CYAN = lambda r, g, b: r < 89 and g > 153 and b > 153  # noqa: E731
 LIT = lambda r, g, b: max(r, g, b) > 48  # noqa: E731
+RED = lambda r, g, b: r > 191 and g < 77 and b < 77  # noqa: E731
+BLUE = lambda r, g, b: r < 77 and g < 77 and b > 191  # noqa: E731
+LOSER_RED = lambda r, g, b: r > 191 and g < 77 and b < 140  # noqa: E731
 
 # Before the page's own scripts: every node that plays to a context's output
 # plays to an analyser too, whose level the test reads back.
@@ -63,6 +66,14 @@ LISTEN_TO_OUTPUT = """
   };
 })();
 """
+
+
+def changed_share(a, b, x, y, w, h):
+    """The share of the rectangle's pixels that differ by more than 10 %."""
+    pa = list(a.crop((x, y, x + w, y + h)).getdata())
+    pb = list(b.crop((x, y, x + w, y + h)).getdata())
+    differ = sum(1 for p, q in zip(pa, pb) if max(abs(i - j) for i, j in zip(p, q)) > 25)
+    return differ / len(pa)
 
 
 def share(image, x, y, w, h, test):
@@ -161,6 +172,62 @@ class PageTest(unittest.TestCase):
         print(f"{self._testMethodName}: {what}: {value:.4f} in {rect} (expected {low}..{high})")
         self.assertTrue(low <= value <= high, f"{what}: share {value:.4f} outside {low}..{high}")
 
+    def tap(self, key):
+        """A game key held for a few frames but less than the cursor's 0.1 s
+        repeat, so that the once-per-frame poll sees exactly one press."""
+        self.press(key, 0.06)
+        time.sleep(0.06)
+
+    def to_placement(self, fleet="1"):
+        self.start_game()
+        self.wait_for_title()
+        self.tap(Keys.SPACE)
+        time.sleep(0.3)
+        self.tap(fleet)
+        time.sleep(0.2)
+        self.tap("y")
+        time.sleep(0.4)
+
+    def screen_state(self):
+        """What the board screen says now, read as a player reads it (the
+        desktop's game test reads the same places): prompt-own,
+        prompt-enemy, enemy, near, clear, sunk, result or other."""
+        shot = self.shot("poll")
+        if share(shot, 0, 0, 640, 40, LIT) < 0.001:
+            return "result"
+        first = share(shot, 423, 271, 112, 16, WHITE)
+        second = share(shot, 423, 287, 150, 16, WHITE)
+        if first > 0.02 and second > 0.02:
+            # The own-sea prompt is ten characters long, the enemy-sea one seven.
+            return "prompt-own" if share(shot, 543, 271, 36, 16, WHITE) > 0.02 else "prompt-enemy"
+        if first > 0.02 and second < 0.005:
+            return "enemy"
+        for name, test in (("near", YELLOW), ("clear", BLUE), ("sunk", RED)):
+            if share(shot, 423, 287, 150, 16, test) > 0.02:
+                return name
+        return "other"
+
+    def wait_state(self, seconds, *wanted):
+        last = []
+        def reached():
+            self.assertFalse(self.game_ended(), f"the game ended while waiting for {wanted}")
+            last[:] = [self.screen_state()]
+            return last[0] if last[0] in wanted else None
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            state = reached()
+            if state:
+                return state
+            time.sleep(0.1)
+        self.fail(f"the screen never showed {wanted} (last: {last})")
+
+    def cursor_column(self, image):
+        """The column (1-9) of the yellow cursor frame in the board's first
+        row, None when it is not there."""
+        shares = [share(image, 72 + 32 * c, 88, 32, 32, YELLOW) for c in range(9)]
+        best = max(range(9), key=lambda c: shares[c])
+        return best + 1 if shares[best] > 0.05 else None
+
     def game_ended(self):
         return self.browser.execute_script("return !!(window.tidemarkPage && tidemarkPage.ended)")
 
@@ -230,6 +297,83 @@ class PageTest(unittest.TestCase):
                 time.sleep(0.05)
             return max(peaks) < 1e-4 or None
         self.wait_for("silence after Y", silent, 5)
+
+    def test_a_whole_game_to_the_result_and_back_to_the_title(self):
+        self.to_placement("1")
+        placement = self.shot("placement")
+        self.expect_share("main board", placement, (72, 88, 288, 288), LIT, 0.05)
+        self.expect_share("radar", placement, (419, 75, 144, 144), LIT, 0.05)
+        self.expect_share("placement texts", placement, (423, 271, 100, 60), WHITE, 0.02)
+        self.tap("v")
+        self.wait_state(10, "prompt-own")
+        start = self.shot("battle-start")
+        self.assertGreater(changed_share(placement, start, 72, 88, 32, 32), 0.2,
+                           "no own ship on cell (1, 1)")
+        # The centres of the nine 3 x 3 blocks first, then the cells of the
+        # block a near report names.
+        targets = [(r, c) for r in (2, 5, 8) for c in (2, 5, 8)]
+        row, col = 1, 1
+        shots, narrowed, outcome_seen, result = 0, False, False, False
+        while targets and not result:
+            r, c = targets.pop(0)
+            state = self.wait_state(30, "prompt-own", "prompt-enemy", "result")
+            if state == "result":
+                break
+            if state == "prompt-own":
+                self.tap(Keys.SPACE)
+            self.wait_state(5, "prompt-enemy")
+            while row < r:
+                self.tap(Keys.ARROW_DOWN)
+                row += 1
+            while row > r:
+                self.tap(Keys.ARROW_UP)
+                row -= 1
+            while col < c:
+                self.tap(Keys.ARROW_RIGHT)
+                col += 1
+            while col > c:
+                self.tap(Keys.ARROW_LEFT)
+                col -= 1
+            self.tap("x")
+            shots += 1
+            outcome = self.wait_state(10, "near", "clear", "sunk")
+            print(f"shot {shots} at ({r}, {c}): {outcome}")
+            outcome_seen = outcome_seen or outcome != "sunk"
+            if outcome == "near" and not narrowed:
+                narrowed = True
+                targets = [(r + dr, c + dc) for dr in (-1, 0, 1) for dc in (-1, 0, 1)
+                           if (dr, dc) != (0, 0) and 1 <= r + dr <= 9 and 1 <= c + dc <= 9]
+            result = self.wait_state(30, "enemy", "prompt-own", "result") == "result"
+        self.assertTrue(outcome_seen, "no near or clear outcome was seen")
+        self.wait_state(60, "result")
+        time.sleep(0.3)
+        final = self.shot("result")
+        self.expect_share("the board is gone", final, (64, 80, 304, 304), WHITE, 0, 0.001)
+        won = share(final, 205, 200, 240, 18, YELLOW)
+        lost = share(final, 205, 200, 240, 18, LOSER_RED)
+        print(f"winner line: yellow {won:.3f}, red {lost:.3f}")
+        self.assertTrue(won > 0.02 or lost > 0.02, "no winner line")
+        self.expect_share("key help", final, (66, 416, 200, 40), WHITE, 0.01)
+        self.tap("q")
+        time.sleep(0.5)
+        again = self.shot("title-again")
+        for left in (185, 285, 385):
+            self.expect_share(f"title cell at {left}", again, (left, 120, 80, 80), LIT, 0.05)
+
+    def test_a_held_arrow_key_repeats_every_tenth_of_a_second(self):
+        self.to_placement("3")
+        self.assertEqual(self.cursor_column(self.shot("before")), 1)
+        # Held 0.45 s: the first step at once, then one each 0.1 s.
+        self.press(Keys.ARROW_RIGHT, 0.45)
+        time.sleep(0.2)
+        column = self.cursor_column(self.shot("after"))
+        print(f"held 0.45 s: the cursor went from column 1 to {column}")
+        self.assertIsNotNone(column, "the cursor is gone")
+        self.assertTrue(4 <= column - 1 <= 6, f"{column - 1} steps for a 0.45 s hold")
+        self.tap(Keys.ARROW_RIGHT)
+        time.sleep(0.1)
+        self.assertEqual(self.cursor_column(self.shot("tapped")), column + 1,
+                         "a short press is one step")
 
     def test_escape_ends_the_game(self):
         self.start_game()
