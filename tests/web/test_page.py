@@ -97,17 +97,19 @@ class PageServer:
         self.server.server_close()
 
 
-def new_browser():
+def new_browser(size=(1000, 800), before_page=None):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--window-size=1000,800",
+    for flag in ("--headless=new", "--no-sandbox", f"--window-size={size[0]},{size[1]}",
                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                  "--disable-gpu-sandbox", "--mute-audio"):
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     service = Service(executable_path="/usr/bin/chromedriver")
     browser = webdriver.Chrome(options=options, service=service)
-    browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LISTEN_TO_OUTPUT})
+    for script in (LISTEN_TO_OUTPUT, before_page):
+        if script:
+            browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
     return browser
 
 
@@ -375,6 +377,57 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.cursor_column(self.shot("tapped")), column + 1,
                          "a short press is one step")
 
+    def test_the_first_screen_waits_for_a_gesture(self):
+        self.browser.get(self.server.url)
+        time.sleep(1)
+        self.assertTrue(self.browser.find_element(By.ID, "start").is_displayed())
+        self.assertFalse(self.browser.find_element(By.ID, "canvas").is_displayed())
+        loaded = self.browser.execute_script(
+            "return performance.getEntriesByType('resource').map(e => e.name)")
+        self.assertFalse([n for n in loaded if n.endswith(("tidemark.js", "tidemark.wasm"))],
+                         "the program was loaded before the player touched the page")
+        self.press("a")
+        self.wait_for_title()
+
+    def test_transfer_and_start_figures(self):
+        self.start_game()
+        self.wait_for_title()
+        drawn = time.monotonic() - self.loaded_at
+        entries = self.browser.execute_script(
+            "return performance.getEntriesByType('resource').concat("
+            "performance.getEntriesByType('navigation'))"
+            ".map(e => [e.name, e.transferSize, e.decodedBodySize])")
+        total = sum(t for _, t, _ in entries)
+        program = sum(t for n, t, _ in entries if n.endswith(("tidemark.js", "tidemark.wasm")))
+        for name, transferred, decoded in entries:
+            print(f"  {name.rsplit('/', 1)[-1] or 'index.html'}: {transferred} bytes sent "
+                  f"({decoded} unpacked)")
+        print(f"transfer: the whole page {total / 1e6:.2f} MB (aim 8 MB), tidemark.js and "
+              f"tidemark.wasm {program / 1e6:.2f} MB (aim 1.5 MB), gzip-compressed")
+        print(f"the title drawn {drawn:.2f} s after the page's load, the start click included "
+              "(aim 1.5 s)")
+        self.assertTrue(all(t > 0 for _, t, _ in entries), "a transfer size was not reported")
+
+    def test_f4_goes_to_full_screen_and_back(self):
+        self.start_game()
+        self.wait_for_title()
+        state = ("return [document.fullscreenElement ? document.fullscreenElement.id : null,"
+                 " canvas.width, canvas.height, screen.width, screen.height]")
+        self.press(Keys.F4)
+        full = self.wait_for("full screen", lambda: (lambda s: s if s[0] else None)(
+            self.browser.execute_script(state)), 5)
+        print(f"full screen: {full}")
+        self.assertEqual(full[0], "canvas")
+        self.assertEqual(full[1:3], full[3:5], "the picture does not cover the screen")
+        time.sleep(0.5)
+        self.press(Keys.F4)
+        back = self.wait_for("the window again", lambda: (lambda s: s if not s[0] else None)(
+            self.browser.execute_script(state)), 5)
+        self.assertEqual(back[1:3], [640, 480])
+        time.sleep(0.3)
+        self.expect_share("title cell after full screen", self.shot("back"), (185, 120, 80, 80),
+                          LIT, 0.05)
+
     def test_escape_ends_the_game(self):
         self.start_game()
         self.wait_for_title()
@@ -397,6 +450,77 @@ class PageTest(unittest.TestCase):
                          "a second game was started")
         self.browser.switch_to.window(first)
         self.assertFalse(self.game_ended(), "the first tab's game ended")
+
+
+
+class PageSizeTest(unittest.TestCase):
+    """The canvas shown larger by whole multiples where the page has room."""
+
+    @classmethod
+    def setUpClass(cls):
+        PageTest.setUpClass.__func__(cls)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def test_whole_multiples(self):
+        for size, factor in (((1000, 800), 1), ((1500, 1200), 2), ((700, 500), 1)):
+            with self.subTest(size=size):
+                browser = new_browser(size)
+                try:
+                    browser.get(self.server.url)
+                    browser.find_element(By.ID, "start").click()
+                    # Measured once the game draws: SDL's window is made by then.
+                    deadline = time.monotonic() + 20
+                    while time.monotonic() < deadline and not browser.execute_script(
+                            "return document.getElementById('canvas').clientWidth > 0"):
+                        time.sleep(0.1)
+                    time.sleep(1)
+                    inner = browser.execute_script("return [innerWidth, innerHeight]")
+                    expected = max(1, min(inner[0] // 640, inner[1] // 480))
+                    shown = browser.execute_script(
+                        "const c = document.getElementById('canvas');"
+                        "return [c.clientWidth, c.clientHeight, getComputedStyle(c).imageRendering]")
+                    print(f"page {inner}: canvas shown {shown}")
+                    self.assertEqual(shown[:2], [640 * expected, 480 * expected])
+                    self.assertEqual(expected, factor, f"the page {inner} was not as planned")
+                    self.assertEqual(shown[2], "pixelated")
+                finally:
+                    browser.quit()
+
+
+class StartFailureTest(unittest.TestCase):
+    """A start-up failure: ShowError's text in the page's dialog, readable,
+    and the end as on the desktop."""
+
+    @classmethod
+    def setUpClass(cls):
+        PageTest.setUpClass.__func__(cls)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def test_no_audio_output(self):
+        # A browser without Web Audio: SDL cannot open the sound output.
+        browser = new_browser(before_page="delete window.AudioContext; "
+                                          "delete window.webkitAudioContext;")
+        self.addCleanup(browser.quit)
+        browser.get(self.server.url)
+        browser.find_element(By.ID, "start").click()
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and not browser.execute_script(
+                "return document.getElementById('message').open"):
+            time.sleep(0.1)
+        text = browser.find_element(By.ID, "message-text").text
+        print(f"the dialog says: {text}")
+        self.assertEqual(text, "ダイレクトオーディオの初期化に失敗しました")
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and not browser.execute_script(
+                "return tidemarkPage.ended"):
+            time.sleep(0.1)
+        self.assertEqual(browser.execute_script("return tidemarkPage.exitStatus"), 1)
 
 
 if __name__ == "__main__":
