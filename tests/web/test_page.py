@@ -26,10 +26,12 @@ from selenium.webdriver.chrome.service import Service
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_server  # noqa: E402
+from linux_window import LinuxWindow  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PAGE = os.environ.get("TIDEMARK_WEB_PAGE", os.path.join(ROOT, "build-web", "page"))
 OUT = os.environ.get("TIDEMARK_WEB_OUT", os.path.join(ROOT, "build-web", "test-out"))
+LINUX_PROGRAM = os.environ.get("TIDEMARK_LINUX_PROGRAM", os.path.join(ROOT, "build", "app", "tidemark"))
 
 WHITE = lambda r, g, b: r > 153 and g > 153 and b > 153  # noqa: E731
 YELLOW = lambda r, g, b: r > 153 and g > 153 and b < 89  # noqa: E731
@@ -113,7 +115,10 @@ def new_browser(size=(1000, 800), before_page=None):
     return browser
 
 
-class PageTest(unittest.TestCase):
+class PageCase(unittest.TestCase):
+    """The page served for the class's tests, a browser of its own for each
+    test, and what the tests read and press."""
+
     @classmethod
     def setUpClass(cls):
         if not os.path.isfile(os.path.join(PAGE, "index.html")):
@@ -233,7 +238,11 @@ class PageTest(unittest.TestCase):
     def game_ended(self):
         return self.browser.execute_script("return !!(window.tidemarkPage && tidemarkPage.ended)")
 
-    # --- the checks --------------------------------------------------------
+
+
+class PageTest(PageCase):
+    """The desktop's end-to-end checks through the page, and the page's own."""
+
 
     def test_title_and_fleet_size(self):
         self.start_game()
@@ -458,7 +467,7 @@ class PageSizeTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        PageTest.setUpClass.__func__(cls)
+        PageCase.setUpClass.__func__(cls)
 
     @classmethod
     def tearDownClass(cls):
@@ -496,7 +505,7 @@ class StartFailureTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        PageTest.setUpClass.__func__(cls)
+        PageCase.setUpClass.__func__(cls)
 
     @classmethod
     def tearDownClass(cls):
@@ -521,6 +530,59 @@ class StartFailureTest(unittest.TestCase):
                 "return tidemarkPage.ended"):
             time.sleep(0.1)
         self.assertEqual(browser.execute_script("return tidemarkPage.exitStatus"), 1)
+
+
+class LinuxPictureTest(PageCase):
+    """The canvas beside the Linux build's window at the same moments: the
+    same picture pixel for pixel outside the texts (whose glyphs come from
+    the cut-down font and another FreeType build)."""
+
+    # Bands (x, y, w, h) where each screen draws its texts.
+    TEXTS = {
+        "title": [(0, 222, 640, 30), (0, 292, 640, 30), (0, 372, 640, 30)],
+        "placement": [(0, 38, 640, 30), (415, 262, 225, 90), (0, 408, 640, 56)],
+    }
+
+    def setUp(self):
+        if not os.access(LINUX_PROGRAM, os.X_OK):
+            self.skipTest(f"no Linux build at {LINUX_PROGRAM} to compare with (tools/build.sh "
+                          "makes it; TIDEMARK_LINUX_PROGRAM names another)")
+        super().setUp()
+        self.linux = LinuxWindow(LINUX_PROGRAM, OUT)
+        self.addCleanup(self.linux.close)
+
+    def compare(self, name, web, linux):
+        pw, pl = web.load(), linux.load()
+        outside = [(x, y) for y in range(480) for x in range(640)
+                   if not any(tx <= x < tx + tw and ty <= y < ty + th
+                              for tx, ty, tw, th in self.TEXTS[name])]
+        differ = [(x, y) for x, y in outside if pw[x, y] != pl[x, y]]
+        equal_all = sum(1 for y in range(480) for x in range(640) if pw[x, y] == pl[x, y])
+        print(f"{name}: {equal_all / (640 * 480):.4f} of the frame the same as on Linux; "
+              f"outside the texts {len(differ)} of {len(outside)} pixels differ")
+        self.assertFalse(differ, f"{name}: pixels outside the texts differ, e.g. {differ[:5]}")
+
+    def test_title_and_placement_as_on_linux(self):
+        self.start_game()
+        self.wait_for_title()
+        time.sleep(1.5)
+        # The prompt blinks: each picture is taken while it shows.
+        def with_prompt(take):
+            for _ in range(20):
+                image = take()
+                if share(image, 170, 300, 300, 18, YELLOW) > 0.02:
+                    return image
+                time.sleep(0.1)
+            self.fail("the prompt never showed")
+        web = with_prompt(lambda: self.shot("title"))
+        linux = with_prompt(lambda: self.linux.shot("title"))
+        self.compare("title", web, linux)
+        for key, linux_key in ((Keys.SPACE, "space"), ("3", "3"), ("y", "y")):
+            self.tap(key)
+            self.linux.tap(linux_key)
+            time.sleep(0.4)
+        time.sleep(0.5)
+        self.compare("placement", self.shot("placement"), self.linux.shot("placement"))
 
 
 if __name__ == "__main__":
