@@ -84,6 +84,28 @@ def share(image, x, y, w, h, test):
     return sum(1 for p in pixels if test(*p)) / len(pixels)
 
 
+def cpu_seconds(root_pid):
+    """The processor time so far of a process and all its descendants."""
+    children, ticks = {}, {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        pid = int(entry)
+        children.setdefault(int(fields[1]), []).append(pid)
+        ticks[pid] = int(fields[11]) + int(fields[12])
+    total, todo = 0, [root_pid]
+    while todo:
+        pid = todo.pop()
+        total += ticks.get(pid, 0)
+        todo += children.get(pid, [])
+    return total / os.sysconf("SC_CLK_TCK")
+
+
 class PageServer:
     """The page's folder on a free port of 127.0.0.1, for the whole run."""
 
@@ -583,6 +605,32 @@ class LinuxPictureTest(PageCase):
             time.sleep(0.4)
         time.sleep(0.5)
         self.compare("placement", self.shot("placement"), self.linux.shot("placement"))
+
+        # A still board: what the tab's processes (all of the browser's) and
+        # the Linux game cost meanwhile, in shares of one core.
+        time.sleep(1)
+        seconds = 10
+        browser_pid = self.browser.service.process.pid
+        start = time.monotonic()
+        web_before, linux_before = cpu_seconds(browser_pid), cpu_seconds(self.linux.game.pid)
+        time.sleep(seconds)
+        spent = time.monotonic() - start
+        web_cost = (cpu_seconds(browser_pid) - web_before) / spent
+        linux_cost = (cpu_seconds(self.linux.game.pid) - linux_before) / spent
+        self.assertFalse(self.game_ended())
+        # The least a page paced to the display costs the same browser: one
+        # that only asks for every animation frame.
+        self.browser.get("data:text/html,<script>(function f(){requestAnimationFrame(f)})()"
+                         "</script>")
+        time.sleep(1)
+        start = time.monotonic()
+        floor_before = cpu_seconds(browser_pid)
+        time.sleep(seconds)
+        floor = (cpu_seconds(browser_pid) - floor_before) / (time.monotonic() - start)
+        print(f"a still board for {spent:.1f} s: the browser's processes {100 * web_cost:.1f} % "
+              f"of a core (aim 2 %; a page doing nothing but ask for each animation frame "
+              f"costs this browser {100 * floor:.1f} %), the Linux game on Xvfb "
+              f"{100 * linux_cost:.1f} %")
 
 
 if __name__ == "__main__":
