@@ -192,6 +192,7 @@ cp platform/web/index.html "$page/"
 mkdir -p "$page/licences"
 cp "$deps/npm/package/externals/LICENSE.fluidsynth.txt" "$page/licences/FluidSynth-LGPL-2.1.txt"
 cp /usr/share/doc/fonts-ipafont-mincho/copyright "$page/licences/TidemarkMincho-IPA-Font-License.txt"
+cp platform/web/licences/*.txt "$page/licences/"
 cp LICENSE "$page/licences/Tidemark-MIT.txt"
 version=$(sed -n 's/^project(Tidemark VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=$out/tidemark-$version-web.zip
