@@ -1,16 +1,11 @@
-// Presentation: the back buffer shown on the window, scaled to fit it, and
-// the wait for the display's next refresh. A frame that repeats the one on
-// screen is neither drawn nor shown again; the wait is the same.
+// Presentation: the back buffer shown on the window, scaled to fit it. A
+// frame that repeats the one on screen is neither drawn nor shown again; the
+// wait for the display's next refresh (frame_pacing.cpp) is the same.
 #include "d3d_objects.h"
-
-#include <chrono>
-#include <thread>
 
 namespace d3d {
 
 namespace {
-
-constexpr int FALLBACK_REFRESH_HZ = 60;
 
 // The largest picture of the buffer's aspect that fits the output, centred.
 SDL_Rect FittedPicture(int outW, int outH, int bufW, int bufH) {
@@ -154,35 +149,6 @@ bool Device::ShowBackBuffer(const std::vector<SDL_Rect>* changed) {
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, backBuffer);
     return true;
-}
-
-// The frame loop never sleeps; in a real window Present waits out the rest
-// of the display's refresh interval so that it does not spin. With vsync a
-// picture shown has waited already, and the shorter deadline then never holds
-// it up; it only catches drivers that claim vsync without waiting. A frame
-// not shown waits the whole interval. The wait is one sleep to the deadline:
-// the system's timers are fine enough for it.
-void Device::PaceFrame(bool shown) {
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (DisplayIsHeadless()) {
-        lastPresentTicks = now;
-        return;
-    }
-    SDL_DisplayMode mode{};
-    int display = SDL_GetWindowDisplayIndex(window);
-    int hz = FALLBACK_REFRESH_HZ;
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
-        hz = mode.refresh_rate;
-    uint64_t frequency = SDL_GetPerformanceFrequency();
-    uint64_t interval = frequency / (uint64_t)hz;
-    if (vsync && shown) interval = interval * 9 / 10;
-    uint64_t due = lastPresentTicks + interval;
-    if (lastPresentTicks != 0 && now < due) {
-        auto wait = std::chrono::nanoseconds((due - now) * 1000000000ull / frequency);
-        std::this_thread::sleep_for(wait);
-        now = due;  // the sleep's overshoot is not carried into the next frame
-    }
-    lastPresentTicks = now;
 }
 
 }  // namespace d3d

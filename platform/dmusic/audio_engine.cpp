@@ -12,6 +12,7 @@
 
 #include "dmusic_test.h"
 #include "fault_injection.h"
+#include "helper_threads.h"
 #include "soundfont_paths.h"
 #include "soundfont_reading.h"
 
@@ -115,11 +116,8 @@ std::shared_ptr<AudioEngine> AudioEngine::Open() {
     e->device_ = OpenDevice(e.get());
     if (e->device_ == 0) return nullptr;
     e->pausedAt_ = Now();
-    try {
-        e->keeper_ = std::thread(&AudioEngine::Keep, e.get());
-    } catch (const std::system_error&) {
-        return nullptr;
-    }
+    AudioEngine* engine = e.get();
+    if (!StartKeeper(e->keeper_, [engine] { engine->Keep(); }, e->device_)) return nullptr;
     e->open_ = true;
     std::lock_guard<std::mutex> guard(currentLock);
     currentEngine = e;
@@ -205,13 +203,14 @@ bool AudioEngine::RequestSoundFont() {
             WarnPassedOver(place.path, unreadable);
     }
     if (candidates.empty()) return false;
-    try {
-        loader_ = std::thread(&AudioEngine::LoadInstruments, this, std::move(candidates));
-    } catch (const std::system_error&) {
+    instruments_ = INSTRUMENTS_LOADING;
+    if (!StartLoader(loader_, [this, candidates = std::move(candidates)] {
+            LoadInstruments(candidates);
+        })) {
+        instruments_ = INSTRUMENTS_NOT_ASKED;
         return false;
     }
-    instruments_ = INSTRUMENTS_LOADING;
-    return true;
+    return instruments_ != INSTRUMENTS_FAILED;
 }
 
 // The loader thread: gives the synthesizer the first SoundFont that loads

@@ -1,0 +1,28 @@
+#include "helper_threads.h"
+
+#include <system_error>
+
+namespace dmusic {
+
+namespace {
+
+bool StartThread(std::thread& slot, std::function<void()> work) {
+    try {
+        slot = std::thread(std::move(work));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool StartLoader(std::thread& slot, std::function<void()> load) {
+    return StartThread(slot, std::move(load));
+}
+
+bool StartKeeper(std::thread& slot, std::function<void()> keep, SDL_AudioDeviceID) {
+    return StartThread(slot, std::move(keep));
+}
+
+}  // namespace dmusic
