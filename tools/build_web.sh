@@ -30,6 +30,7 @@ FLUIDSYNTH_JS=externals/libfluidsynth-2.4.6.js
 ORIGINAL_FONT=/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
 SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2
 
+bash tools/setup.sh --web
 for tool in emcc emcmake npm dpkg-source; do
   if ! command -v "$tool" >/dev/null; then
     echo "build_web.sh: $tool is missing (Debian: emscripten, npm, dpkg-dev)" >&2

@@ -17,6 +17,14 @@ packages=(
   wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
   locales
 )
+# `setup.sh --web` adds what the browser build (tools/build_web.sh) and its
+# tests in headless Chromium (tools/test_web.sh) need.
+if [ "${1:-}" = --web ]; then
+  packages+=(emscripten python3-fonttools zip unzip
+    chromium chromium-driver python3-selenium python3-pil)
+  # A Node.js from elsewhere brings its own npm, which Debian's would clash with.
+  command -v npm >/dev/null || packages+=(npm)
+fi
 japanese_locale=ja_JP.UTF-8
 
 sudo=()
