@@ -11,3 +11,5 @@ ctest --test-dir build --output-on-failure -j "$(nproc)" -LE e2e
 ctest --test-dir build --output-on-failure -L e2e
 # The Windows build and its tests under Wine.
 bash tools/test_windows.sh
+# The browser build and its page's tests in headless Chromium.
+bash tools/test_web.sh
