@@ -5,10 +5,6 @@
 #include "soundfont_reading.h"
 
 #include <fluidsynth.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "dmusic_test.h"
 
@@ -21,15 +17,6 @@ int LoadSoundFont(fluid_synth_t* synth, const std::string& path, const std::atom
     problem.clear();
     int id = fluid_synth_sfload(synth, path.c_str(), 1);
     return id == FLUID_FAILED || cancel.load() ? -1 : id;
-}
-
-const char* UnreadableReason(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? "no such file" : "cannot be read";
-    if (!S_ISREG(info.st_mode)) return "not a regular file";
-    if (access(path.c_str(), R_OK) != 0) return "cannot be read";
-    return nullptr;
 }
 
 bool WorthShowing(const char* message) { return message != nullptr; }

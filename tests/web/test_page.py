@@ -171,14 +171,14 @@ class PageCase(unittest.TestCase):
         self.loaded_at = time.monotonic()
         self.browser.find_element(By.ID, "start").click()
 
-    def wait_for(self, what, condition, seconds=20):
+    def wait_for(self, what, condition, seconds=20, detail=lambda: ""):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             value = condition()
             if value:
                 return value
             time.sleep(0.05)
-        self.fail(f"{what}: not within {seconds} s; browser log: {self.browser_log()}")
+        self.fail(f"{what}: not within {seconds} s{detail()}; browser log: {self.browser_log()}")
 
     def browser_log(self):
         try:
@@ -242,13 +242,8 @@ class PageCase(unittest.TestCase):
             self.assertFalse(self.game_ended(), f"the game ended while waiting for {wanted}")
             last[:] = [self.screen_state()]
             return last[0] if last[0] in wanted else None
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            state = reached()
-            if state:
-                return state
-            time.sleep(0.1)
-        self.fail(f"the screen never showed {wanted} (last: {last})")
+        return self.wait_for(f"the screen showing {wanted}", reached, seconds,
+                             lambda: f" (last: {last})")
 
     def cursor_column(self, image):
         """The column (1-9) of the yellow cursor frame in the board's first
