@@ -45,6 +45,8 @@ constexpr int TAIL_SWEEP_FRAMES = 1024;
 // A device paused this long is closed: a piece that follows a stop within
 // a scene change or so finds it still open.
 constexpr std::chrono::milliseconds CLOSE_AFTER{1500};
+// The keeper's "look again" when nothing is due before its next wake.
+constexpr std::chrono::steady_clock::time_point NOTHING_DUE = std::chrono::steady_clock::time_point::max();
 
 std::mutex currentLock;
 std::weak_ptr<AudioEngine> currentEngine;
@@ -117,7 +119,8 @@ std::shared_ptr<AudioEngine> AudioEngine::Open() {
     if (e->device_ == 0) return nullptr;
     e->pausedAt_ = Now();
     AudioEngine* engine = e.get();
-    if (!StartKeeper(e->keeper_, [engine] { engine->Keep(); }, e->device_)) return nullptr;
+    if (!StartKeeper(e->keeper_, [engine] { engine->Keep(); }, [engine] { return engine->KeepStep(); }))
+        return nullptr;
     e->open_ = true;
     std::lock_guard<std::mutex> guard(currentLock);
     currentEngine = e;
@@ -145,7 +148,7 @@ void AudioEngine::Close() {
         stopKeeper_ = true;
     }
     keeperWake_.notify_all();
-    if (keeper_.joinable()) keeper_.join();
+    StopKeeper(keeper_);
     // Closing the device waits for a running callback and calls it no more.
     SDL_AudioDeviceID device;
     {
@@ -263,7 +266,7 @@ uint64_t AudioEngine::Play(std::shared_ptr<const MidiSong> song, uint64_t segmen
                            uint32_t repeats, PlayMode mode) {
     uint64_t id = PlayLocked(std::move(song), segmentId, repeats, mode);
     // The keeper resumes or reopens the device.
-    keeperWake_.notify_one();
+    WakeKeeper();
     return id;
 }
 
@@ -295,12 +298,34 @@ uint64_t AudioEngine::PlayLocked(std::shared_ptr<const MidiSong> song, uint64_t 
     return id;
 }
 
-// The keeper thread: sets the device as `paused_` says, closes it once it
-// has been paused for CLOSE_AFTER and opens it again when a piece starts.
-// It alone calls SDL on the open device, one step at a time, so no two calls
-// race; each step is decided under `lock_` and done without it.
+// The keeper: sets the device as `paused_` says, closes it once it has been
+// paused for CLOSE_AFTER and opens it again when a piece starts. It alone
+// calls SDL on the open device, one step at a time, so no two calls race;
+// each step is decided under `lock_` and done without it. On a thread of its
+// own it waits between its rounds; where there are none, the page's timers
+// call each round (KeepStep).
 void AudioEngine::Keep() {
     std::unique_lock<std::mutex> guard(lock_);
+    while (!stopKeeper_) {
+        std::chrono::steady_clock::time_point again = KeepDue(guard);
+        if (stopKeeper_) break;
+        if (again != NOTHING_DUE && !virtualClock)
+            keeperWake_.wait_until(guard, again);
+        else
+            keeperWake_.wait(guard);
+    }
+}
+
+double AudioEngine::KeepStep() {
+    std::unique_lock<std::mutex> guard(lock_);
+    std::chrono::steady_clock::time_point again = KeepDue(guard);
+    if (stopKeeper_ || again == NOTHING_DUE) return -1;
+    return std::max(0.0, std::chrono::duration<double, std::milli>(again - Now()).count());
+}
+
+// Does what is due to the device; returns when to look again, NOTHING_DUE
+// when only a piece's start or a pause brings more.
+std::chrono::steady_clock::time_point AudioEngine::KeepDue(std::unique_lock<std::mutex>& guard) {
     while (!stopKeeper_) {
         if (!device_ && !paused_ && !reopenFailed_) {
             ReopenDevice(guard);
@@ -328,11 +353,9 @@ void AudioEngine::Keep() {
         }
         keeperSettled_ = keeperCalls_;
         keeperSettledChanged_.notify_all();
-        if (device_ && paused_ && !virtualClock)
-            keeperWake_.wait_until(guard, closeAt);
-        else
-            keeperWake_.wait(guard);
+        return device_ && paused_ ? closeAt : NOTHING_DUE;
     }
+    return NOTHING_DUE;
 }
 
 // A device that will not open leaves the music silent until the next piece
@@ -357,6 +380,11 @@ void AudioEngine::ReopenDevice(std::unique_lock<std::mutex>& guard) {
     }
     device_ = device;
     devicePaused_ = true;
+}
+
+void AudioEngine::WakeKeeper() {
+    keeperWake_.notify_one();
+    NudgeKeeper();
 }
 
 void AudioEngine::SettleKeeper() {
@@ -515,7 +543,7 @@ void AudioEngine::Render(float* out, int frames) {
         frames -= n;
     }
     // The keeper pauses the device.
-    if (pause) keeperWake_.notify_one();
+    if (pause) WakeKeeper();
 }
 
 // Renders up to each next event of every piece, so that each event sounds

@@ -8,8 +8,9 @@
 // Once nothing plays and the synthesizer's sound has died away, the device
 // is paused and nothing is rendered until the next piece starts. A device
 // left paused for long is closed, so that SDL's audio thread ends too; the
-// next piece opens it again. A keeper thread of the engine's own does all
-// of that, so that neither the game's thread nor the callback waits for it.
+// next piece opens it again. A keeper of the engine's own does all of that,
+// on a thread of its own (or the page's timers), so that neither the game's
+// thread nor the callback waits for it.
 #pragma once
 
 #include "faded_tails.h"
@@ -95,6 +96,9 @@ private:
     void RenderLocked(float* out, int frames);
     void FollowSilence(const float* out, int frames);
     void Keep();
+    double KeepStep();
+    std::chrono::steady_clock::time_point KeepDue(std::unique_lock<std::mutex>& guard);
+    void WakeKeeper();
     void ReopenDevice(std::unique_lock<std::mutex>& guard);
     void Begin(Playback&& p);
     void Finish(size_t index);

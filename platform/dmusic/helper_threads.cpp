@@ -21,8 +21,15 @@ bool StartLoader(std::thread& slot, std::function<void()> load) {
     return StartThread(slot, std::move(load));
 }
 
-bool StartKeeper(std::thread& slot, std::function<void()> keep, SDL_AudioDeviceID) {
+bool StartKeeper(std::thread& slot, std::function<void()> keep, std::function<double()>) {
     return StartThread(slot, std::move(keep));
+}
+
+// The keeper thread waits on the engine's condition variable.
+void NudgeKeeper() {}
+
+void StopKeeper(std::thread& slot) {
+    if (slot.joinable()) slot.join();
 }
 
 }  // namespace dmusic

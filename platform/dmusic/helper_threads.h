@@ -1,9 +1,8 @@
 // The audio engine's helpers: the loader that reads the SoundFont and the
 // keeper that pauses, closes and reopens the device. On a desktop each runs
-// on a thread of its own.
+// on a thread of its own; where there are no threads, the loader's work is
+// done at once and the keeper's in steps on the page's timers.
 #pragma once
-
-#include <SDL.h>
 
 #include <functional>
 #include <thread>
@@ -14,8 +13,19 @@ namespace dmusic {
 // instruments. False when it could not be started.
 bool StartLoader(std::thread& slot, std::function<void()> load);
 
-// Starts the keeper for the engine's device, which has just opened paused.
-// False when it could not be started.
-bool StartKeeper(std::thread& slot, std::function<void()> keep, SDL_AudioDeviceID device);
+// Starts the keeper for the engine's device, which has just opened paused:
+// `keep` is its loop, for a thread of its own, which waits on the engine's
+// condition variable; `step` does what is due now and returns in how many
+// milliseconds to look again (negative: not before a nudge). False when it
+// could not be started.
+bool StartKeeper(std::thread& slot, std::function<void()> keep, std::function<double()> step);
+
+// Tells the keeper that something is due, once the engine's condition
+// variable has been notified (which is all a keeper thread needs). Never
+// runs the keeper's step before returning.
+void NudgeKeeper();
+
+// Ends the keeper, once the engine has asked it to stop.
+void StopKeeper(std::thread& slot);
 
 }  // namespace dmusic

@@ -325,6 +325,12 @@ class PageTest(PageCase):
                 time.sleep(0.05)
             return max(peaks) < 1e-4 or None
         self.wait_for("silence after Y", silent, 5)
+        # Silent for good, the page's sound output is closed, so that a
+        # still board costs the tab nothing for it.
+        silent_at = time.monotonic()
+        self.wait_for("the sound output closed after the silence", lambda: self.browser.execute_script(
+            "return tidemarkTestAnalyser.context.state") == "closed", 5)
+        print(f"the sound output closed {time.monotonic() - silent_at:.2f} s after the silence")
 
     def test_a_whole_game_to_the_result_and_back_to_the_title(self):
         self.to_placement("1")
@@ -387,6 +393,11 @@ class PageTest(PageCase):
         again = self.shot("title-again")
         for left in (185, 285, 385):
             self.expect_share(f"title cell at {left}", again, (left, 120, 80, 80), LIT, 0.05)
+        # The sound output, closed through the silent game, opens again for
+        # the title's music.
+        self.wait_for("the title's music again", lambda: self.browser.execute_script(
+            "return tidemarkTestAnalyser.context.state == 'running' && tidemarkTestPeak() > 0.001"),
+            10)
 
     def test_a_held_arrow_key_repeats_every_tenth_of_a_second(self):
         self.to_placement("3")
