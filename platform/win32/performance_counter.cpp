@@ -1,11 +1,8 @@
-// The performance counter and Sleep. The counter is SDL's, the clock by
-// which the Direct3D stand-in paces its own presents, so that the program's
-// pacing and the device's never drift apart; on the tests' virtual clock it
-// counts the virtual milliseconds in the same units.
+// The performance counter: SDL's, the clock by which the Direct3D stand-in
+// paces its own presents, so that the program's pacing and the device's
+// never drift apart; on the tests' virtual clock it counts the virtual
+// milliseconds in the same units.
 #include "win32_state.h"
-
-#include <chrono>
-#include <thread>
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
     if (count == nullptr) return FALSE;
@@ -23,12 +20,4 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
     if (frequency == nullptr) return FALSE;
     frequency->QuadPart = static_cast<int64_t>(SDL_GetPerformanceFrequency());
     return TRUE;
-}
-
-VOID Sleep(DWORD milliseconds) {
-    if (win32::ClockIsVirtual()) {
-        win32::SleepOnVirtualClock(milliseconds);
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
