@@ -163,7 +163,7 @@ void AudioEngine::Close() {
     // joined before the settings it reads go.
     cancelLoad_ = true;
     WakeHeldReaders();
-    if (loader_.joinable()) loader_.join();
+    StopLoader(loader_);
     {
         std::lock_guard<std::mutex> guard(lock_);
         open_ = false;

@@ -21,6 +21,10 @@ bool StartLoader(std::thread& slot, std::function<void()> load) {
     return StartThread(slot, std::move(load));
 }
 
+void StopLoader(std::thread& slot) {
+    if (slot.joinable()) slot.join();
+}
+
 bool StartKeeper(std::thread& slot, std::function<void()> keep, std::function<double()>) {
     return StartThread(slot, std::move(keep));
 }

@@ -1,7 +1,7 @@
 // The audio engine's helpers: the loader that reads the SoundFont and the
 // keeper that pauses, closes and reopens the device. On a desktop each runs
-// on a thread of its own; where there are no threads, the loader's work is
-// done at once and the keeper's in steps on the page's timers.
+// on a thread of its own; where there are no threads, each does its work in
+// turns on the page's timers.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,10 @@ namespace dmusic {
 // Starts the load, which takes the engine's lock when it hands over the
 // instruments. False when it could not be started.
 bool StartLoader(std::thread& slot, std::function<void()> load);
+
+// Waits for the load to end, once the engine has asked it to give up; a
+// load not yet begun never begins.
+void StopLoader(std::thread& slot);
 
 // Starts the keeper for the engine's device, which has just opened paused:
 // `keep` is its loop, for a thread of its own, which waits on the engine's

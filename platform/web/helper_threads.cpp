@@ -1,20 +1,42 @@
 // The browser's audio engine helpers. A page that needs no cross-origin
-// isolation has no threads (they would need SharedArrayBuffer), so the
-// SoundFont is read at once on the caller's thread, from the page's own
-// files, and the keeper works in steps on the page's timers: a nudge asks
-// for a step as soon as the page is free, and each step says when it is to
-// look again. SDL calls the engine back from the page's audio processing on
-// the same thread, so a step never runs inside a callback of the engine's.
+// isolation has no threads (they would need SharedArrayBuffer), so both work
+// in turns on the page's one thread. The SoundFont, a long read, is read
+// once the next picture is on the page (the title, at the start), as the
+// desktop shows it while its loader reads. The keeper works in steps on the
+// page's timers: a nudge asks for a step as soon as the page is free, and
+// each step says when it is to look again. SDL calls the engine back from
+// the page's audio processing on the same thread, so neither ever runs
+// inside a callback of the engine's.
 #include "helper_threads.h"
 
 #include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
 namespace dmusic {
 
 namespace {
 
+std::function<void()> pendingLoad;
+long loadTimer = 0;  // the timer of a load asked for, 0 when none is
+bool loadAwaitsFrame = false;
+
 std::function<double()> keeperStep;
 long pendingStep = 0;  // the timer of the step asked for, 0 when none is
+
+void RunLoad(void*) {
+    loadTimer = 0;
+    std::function<void()> load = std::move(pendingLoad);
+    pendingLoad = nullptr;
+    if (load) load();
+}
+
+// The page's animation frame runs before the picture is put on the page; a
+// timer set now runs after it.
+EM_BOOL LoadAfterThisFrame(double, void*) {
+    loadAwaitsFrame = false;
+    if (pendingLoad) loadTimer = emscripten_set_timeout(RunLoad, 0, nullptr);
+    return EM_FALSE;
+}
 
 void RunStep(void*) {
     pendingStep = 0;
@@ -32,8 +54,16 @@ void AskForStep(double milliseconds) {
 }  // namespace
 
 bool StartLoader(std::thread&, std::function<void()> load) {
-    load();
+    pendingLoad = std::move(load);
+    if (!loadAwaitsFrame) emscripten_request_animation_frame(LoadAfterThisFrame, nullptr);
+    loadAwaitsFrame = true;
     return true;
+}
+
+void StopLoader(std::thread&) {
+    pendingLoad = nullptr;
+    if (loadTimer) emscripten_clear_timeout(loadTimer);
+    loadTimer = 0;
 }
 
 bool StartKeeper(std::thread&, std::function<void()>, std::function<double()> step) {

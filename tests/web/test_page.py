@@ -419,10 +419,14 @@ class PageTest(PageCase):
         time.sleep(1)
         self.assertTrue(self.browser.find_element(By.ID, "start").is_displayed())
         self.assertFalse(self.browser.find_element(By.ID, "canvas").is_displayed())
+        # The files come while the page waits; the program does not run.
         loaded = self.browser.execute_script(
             "return performance.getEntriesByType('resource').map(e => e.name)")
-        self.assertFalse([n for n in loaded if n.endswith(("tidemark.js", "tidemark.wasm"))],
-                         "the program was loaded before the player touched the page")
+        for name in ("tidemark.js", "tidemark.wasm", "tidemark.data", "fluidsynth.js"):
+            self.assertTrue([n for n in loaded if n.endswith(name)], f"{name} was not fetched")
+        self.assertTrue(self.browser.execute_script(
+            "return typeof Module === 'undefined' && typeof tidemarkTestAnalyser === 'undefined'"),
+            "the program or its sound started before the player touched the page")
         self.press("a")
         self.wait_for_title()
 
