@@ -17,7 +17,7 @@ import threading
 import time
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageChops
 from selenium import webdriver
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -578,7 +578,9 @@ class LinuxPictureTest(PageCase):
             self.mismatched.append(comparison.report())
 
     def check_shots(self, name):
-        self.check(name, *(side.shot(name) for side in self.sides))
+        pair = [side.shot(name) for side in self.sides]
+        self.check(name, *pair)
+        return pair
 
     def tap_both(self, *keys):
         for key in keys:
@@ -643,11 +645,16 @@ class LinuxPictureTest(PageCase):
             two_builds.wait_state(side, 5, "prompt-enemy")
         self.tap_both("down", "right")
         time.sleep(0.2)
-        self.check_shots("enemy-sea")
+        sea = self.check_shots("enemy-sea")
 
         # The first shot's ripple, each step told by what it shows over the
         # frame before the shot.
         web, linux = self.bursts(1.5, lambda: (time.sleep(0.05), self.tap_both("x")))
+        self.assertTrue(web and linux, "no frame caught while the ripple spread")
+        # What the capture reads is what the page shows: the frame before the
+        # shot is the screenshot of the enemy sea, texts and all.
+        self.assertIsNone(ImageChops.difference(sea[0], web[0][1]).getbbox(),
+                          "the page's captured frame is not its screenshot")
         steps = []
         for frames in (web, linux):
             reader = picture_pairs.RippleSteps(PICTURE_PROBE, frames[0][1], *self.RIPPLE_CENTRE)
