@@ -1,10 +1,8 @@
-// Preloaded into the Linux game by the picture test, so that it plays the same
-// game as the Windows build did: srand and rand become the Windows C
-// runtime's generator, and time() returns the second the Windows run was
-// seeded in (TIDEMARK_PICTURE_TIME), when that is set.
+// Preloaded into the Linux game by the Windows picture test, so that it plays
+// the same game as the Windows build did: srand and rand become the Windows C
+// runtime's generator (time() is picture_time.c's).
 #include <stdint.h>
 #include <stdlib.h>
-#include <time.h>
 
 // The runtime keeps one generator per thread, starting from seed 1.
 static _Thread_local uint32_t holdrand = 1;
@@ -18,14 +16,4 @@ void srand(unsigned seed) { holdrand = seed; }
 int rand(void) {
     holdrand = holdrand * 214013u + 2531011u;
     return (int)(((holdrand >> 16) & 0x7FFF) << SHIFT_TO_GLIBC_RANGE);
-}
-
-time_t time(time_t* out) {
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    time_t result = now.tv_sec;
-    const char* fixed = getenv("TIDEMARK_PICTURE_TIME");
-    if (fixed) result = (time_t)strtoll(fixed, NULL, 10);
-    if (out) *out = result;
-    return result;
 }

@@ -1,6 +1,8 @@
 """The Linux build of the game in a real window on an Xvfb of its own, played
-with xdotool and photographed with ImageMagick's import, for comparing the
-page's canvas with it at the same moments."""
+with xdotool and photographed with ImageMagick's import (or, given the
+picture tests' window_grab, with that: quicker, and able to keep every
+distinct frame of a burst), for comparing the page's canvas with it at the
+same moments."""
 import os
 import shutil
 import subprocess
@@ -11,9 +13,13 @@ from PIL import Image
 
 
 class LinuxWindow:
-    def __init__(self, program, out_dir):
+    def __init__(self, program, out_dir, window_grab=None, preload=None, fixed_time=None):
+        """preload: a library for LD_PRELOAD (a rand shim of tests/picture/);
+        fixed_time: the second its time() returns."""
         self.dir = tempfile.mkdtemp(prefix="tidemark-web-linux-")
         self.out_dir = out_dir
+        self.window_grab = window_grab
+        self.burst = None
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
@@ -27,7 +33,12 @@ class LinuxWindow:
         self.env = dict(os.environ, DISPLAY=f":{number}", SDL_AUDIODRIVER="dummy",
                         XDG_RUNTIME_DIR=self.dir)
         self.env.pop("SDL_VIDEODRIVER", None)
-        self.game = subprocess.Popen([program], cwd="/tmp", env=self.env,
+        game_env = dict(self.env)
+        if preload:
+            game_env["LD_PRELOAD"] = preload
+        if fixed_time is not None:
+            game_env["TIDEMARK_PICTURE_TIME"] = str(fixed_time)
+        self.game = subprocess.Popen([program], cwd="/tmp", env=game_env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.window = self._wait_window()
 
@@ -47,8 +58,35 @@ class LinuxWindow:
 
     def shot(self, name):
         path = os.path.join(self.out_dir, f"linux-{name}.png")
-        self._run("import", "-window", self.window, path)
-        return Image.open(path).convert("RGB")
+        if not self.window_grab:
+            self._run("import", "-window", self.window, path)
+            return Image.open(path).convert("RGB")
+        grabbed = self._run(self.window_grab, self.window, os.path.join(self.dir, "shot"))
+        if grabbed.returncode != 0:
+            raise RuntimeError(f"window_grab failed: {grabbed.stderr.strip()}")
+        image = Image.open(os.path.join(self.dir, "shot.ppm")).convert("RGB")
+        image.save(path)
+        return image
+
+    def begin_burst(self, seconds):
+        """Starts keeping every distinct frame for that long (window_grab)."""
+        folder = tempfile.mkdtemp(prefix="burst-", dir=self.dir)
+        self.burst = subprocess.Popen([self.window_grab, self.window, os.path.join(folder, "frame"),
+                                       str(seconds)], env=self.env, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, text=True)
+
+    def end_burst(self):
+        """The burst's frames, as (milliseconds since its start, RGB image)."""
+        out, err = self.burst.communicate(timeout=60)
+        if self.burst.returncode != 0:
+            raise RuntimeError(f"window_grab failed: {err.strip()}")
+        self.burst = None
+        frames = []
+        for line in out.split("\n"):
+            if line.strip():
+                path, ms = line.rsplit(" ", 1)
+                frames.append((int(ms), Image.open(path).convert("RGB")))
+        return frames
 
     def tap(self, key):
         self._run("xdotool", "keydown", key)
@@ -57,7 +95,7 @@ class LinuxWindow:
         time.sleep(0.06)
 
     def close(self):
-        for process in (getattr(self, "game", None), self.xvfb):
+        for process in (self.burst, getattr(self, "game", None), self.xvfb):
             if process and process.poll() is None:
                 process.terminate()
                 process.wait(10)

@@ -17,7 +17,7 @@ import threading
 import time
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageChops
 from selenium import webdriver
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -25,21 +25,22 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.chrome.service import Service
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import frame_capture  # noqa: E402
 import page_server  # noqa: E402
 from linux_window import LinuxWindow  # noqa: E402
+import picture_pairs  # noqa: E402
+import two_builds  # noqa: E402
+from screen_reading import (CYAN, LIT, LOSER_RED, WHITE, YELLOW, changed_share,  # noqa: E402
+                            prompt_shown, screen_state, share, winner)
+from two_builds import LinuxSide, PageSide  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PAGE = os.environ.get("TIDEMARK_WEB_PAGE", os.path.join(ROOT, "build-web", "page"))
 OUT = os.environ.get("TIDEMARK_WEB_OUT", os.path.join(ROOT, "build-web", "test-out"))
 LINUX_PROGRAM = os.environ.get("TIDEMARK_LINUX_PROGRAM", os.path.join(ROOT, "build", "app", "tidemark"))
-
-WHITE = lambda r, g, b: r > 153 and g > 153 and b > 153  # noqa: E731
-YELLOW = lambda r, g, b: r > 153 and g > 153 and b < 89  # noqa: E731
-CYAN = lambda r, g, b: r < 89 and g > 153 and b > 153  # noqa: E731
-LIT = lambda r, g, b: max(r, g, b) > 48  # noqa: E731
-RED = lambda r, g, b: r > 191 and g < 77 and b < 77  # noqa: E731
-BLUE = lambda r, g, b: r < 77 and g < 77 and b > 191  # noqa: E731
-LOSER_RED = lambda r, g, b: r > 191 and g < 77 and b < 140  # noqa: E731
+# window_grab, picture_probe and the rand shims, built with the Linux program.
+PICTURE_TOOLS = os.environ.get("TIDEMARK_PICTURE_TOOLS", os.path.join(ROOT, "build", "tests", "picture"))
+PICTURE_PROBE = os.path.join(PICTURE_TOOLS, "picture_probe")
 
 # Before the page's own scripts: every node that plays to a context's output
 # plays to an analyser too, whose level the test reads back.
@@ -68,20 +69,6 @@ LISTEN_TO_OUTPUT = """
   };
 })();
 """
-
-
-def changed_share(a, b, x, y, w, h):
-    """The share of the rectangle's pixels that differ by more than 10 %."""
-    pa = list(a.crop((x, y, x + w, y + h)).getdata())
-    pb = list(b.crop((x, y, x + w, y + h)).getdata())
-    differ = sum(1 for p, q in zip(pa, pb) if max(abs(i - j) for i, j in zip(p, q)) > 25)
-    return differ / len(pa)
-
-
-def share(image, x, y, w, h, test):
-    crop = image.crop((x, y, x + w, y + h)).convert("RGB")
-    pixels = list(crop.getdata())
-    return sum(1 for p in pixels if test(*p)) / len(pixels)
 
 
 def cpu_seconds(root_pid):
@@ -218,23 +205,7 @@ class PageCase(unittest.TestCase):
         time.sleep(0.4)
 
     def screen_state(self):
-        """What the board screen says now, read as a player reads it (the
-        desktop's game test reads the same places): prompt-own,
-        prompt-enemy, enemy, near, clear, sunk, result or other."""
-        shot = self.shot("poll")
-        if share(shot, 0, 0, 640, 40, LIT) < 0.001:
-            return "result"
-        first = share(shot, 423, 271, 112, 16, WHITE)
-        second = share(shot, 423, 287, 150, 16, WHITE)
-        if first > 0.02 and second > 0.02:
-            # The own-sea prompt is ten characters long, the enemy-sea one seven.
-            return "prompt-own" if share(shot, 543, 271, 36, 16, WHITE) > 0.02 else "prompt-enemy"
-        if first > 0.02 and second < 0.005:
-            return "enemy"
-        for name, test in (("near", YELLOW), ("clear", BLUE), ("sunk", RED)):
-            if share(shot, 423, 287, 150, 16, test) > 0.02:
-                return name
-        return "other"
+        return screen_state(self.shot("poll"))
 
     def wait_state(self, seconds, *wanted):
         last = []
@@ -567,54 +538,203 @@ class StartFailureTest(unittest.TestCase):
 class LinuxPictureTest(PageCase):
     """The canvas beside the Linux build's window at the same moments: the
     same picture pixel for pixel outside the texts (whose glyphs come from
-    the cut-down font and another FreeType build)."""
+    the cut-down font and another FreeType build), on every screen of one
+    game that both builds play alike."""
 
-    # Bands (x, y, w, h) where each screen draws its texts.
-    TEXTS = {
-        "title": [(0, 222, 640, 30), (0, 292, 640, 30), (0, 372, 640, 30)],
-        "placement": [(0, 38, 640, 30), (415, 262, 225, 90), (0, 408, 640, 56)],
-    }
+    # The second both builds' time() gives: the page's Date.now stands still
+    # at it (emscripten's time() reads Date.now; the program's clocks read
+    # performance.now), and the Linux game's time() is the shim's.
+    SECOND = 1797635698
+    FIXED_CLOCK = f"(() => {{ const now = {SECOND * 1000 + 500}; Date.now = () => now; }})();"
+    # The first shot's cell, (2, 2), and its centre.
+    FIRST_TARGET = (2, 2)
+    RIPPLE_CENTRE = (56 + 32 * 2, 72 + 32 * 2)
 
     def setUp(self):
         if not os.access(LINUX_PROGRAM, os.X_OK):
             self.skipTest(f"no Linux build at {LINUX_PROGRAM} to compare with (tools/build.sh "
                           "makes it; TIDEMARK_LINUX_PROGRAM names another)")
-        super().setUp()
-        self.linux = LinuxWindow(LINUX_PROGRAM, OUT)
+        missing = [t for t in ("window_grab", "picture_probe", "libmusl_rand_shim.so")
+                   if not os.path.exists(os.path.join(PICTURE_TOOLS, t))]
+        if missing:
+            self.skipTest(f"no {', '.join(missing)} in {PICTURE_TOOLS} (tools/test_web.sh builds "
+                          "them; TIDEMARK_PICTURE_TOOLS names another folder)")
+
+    def open_both(self, same_game):
+        """The browser and the Linux game. For the same game the page's clock
+        and frame capture go in before its scripts and the Linux game gets
+        musl's rand; without, both run as a player's would."""
+        if same_game:
+            self.browser = new_browser(before_page=self.FIXED_CLOCK + frame_capture.CAPTURE_FRAMES)
+        else:
+            self.browser = new_browser()
+        self.addCleanup(self.browser.quit)
+        grab = os.path.join(PICTURE_TOOLS, "window_grab")
+        if same_game:
+            self.linux = LinuxWindow(LINUX_PROGRAM, OUT, grab,
+                                     os.path.join(PICTURE_TOOLS, "libmusl_rand_shim.so"), self.SECOND)
+        else:
+            self.linux = LinuxWindow(LINUX_PROGRAM, OUT, grab)
         self.addCleanup(self.linux.close)
+        self.sides = (PageSide(self), LinuxSide(self.linux))
+        self.mismatched = []
 
-    def compare(self, name, web, linux):
-        pw, pl = web.load(), linux.load()
-        outside = [(x, y) for y in range(480) for x in range(640)
-                   if not any(tx <= x < tx + tw and ty <= y < ty + th
-                              for tx, ty, tw, th in self.TEXTS[name])]
-        differ = [(x, y) for x, y in outside if pw[x, y] != pl[x, y]]
-        equal_all = sum(1 for y in range(480) for x in range(640) if pw[x, y] == pl[x, y])
-        print(f"{name}: {equal_all / (640 * 480):.4f} of the frame the same as on Linux; "
-              f"outside the texts {len(differ)} of {len(outside)} pixels differ")
-        self.assertFalse(differ, f"{name}: pixels outside the texts differ, e.g. {differ[:5]}")
+    # --- helpers -----------------------------------------------------------
 
-    def test_title_and_placement_as_on_linux(self):
+    def check(self, name, web, linux):
+        """Compares a pair; a mismatch is noted, and the test goes on to the
+        next screen."""
+        web.save(os.path.join(OUT, f"web-{name}.png"))
+        linux.save(os.path.join(OUT, f"linux-{name}.png"))
+        comparison = picture_pairs.Comparison(name, web, linux)
+        print(comparison.report())
+        if comparison.differ_outside:
+            comparison.save_mask(os.path.join(OUT, f"diff-{name}.png"))
+            self.mismatched.append(comparison.report())
+
+    def check_shots(self, name):
+        pair = [side.shot(name) for side in self.sides]
+        self.check(name, *pair)
+        return pair
+
+    def tap_both(self, *keys):
+        for key in keys:
+            for side in self.sides:
+                side.tap(key)
+
+    def wait_both(self, seconds, *wanted):
+        return [two_builds.wait_state(side, seconds, *wanted) for side in self.sides]
+
+    def bursts(self, seconds, during=lambda: None):
+        """Every distinct frame of both for that long, while `during` runs."""
+        frame_capture.begin(self.browser)
+        self.linux.begin_burst(seconds)
+        start = time.monotonic()
+        during()
+        time.sleep(max(0.0, seconds - (time.monotonic() - start)) + 0.1)
+        web = frame_capture.end(self.browser)
+        linux = self.linux.end_burst()
+        print(f"a burst of {seconds} s: {len(web)} distinct frames on the page, "
+              f"{len(linux)} on Linux")
+        return web, linux
+
+    def first_frame(self, frames, what, test):
+        for _, image in frames:
+            if test(image):
+                return image
+        self.fail(f"{what}: no such frame among {len(frames)}")
+
+    def to_both_titles(self):
         self.start_game()
         self.wait_for_title()
-        time.sleep(1.5)
-        # The prompt blinks: each picture is taken while it shows.
-        def with_prompt(take):
-            for _ in range(20):
-                image = take()
-                if share(image, 170, 300, 300, 18, YELLOW) > 0.02:
-                    return image
-                time.sleep(0.1)
-            self.fail("the prompt never showed")
-        web = with_prompt(lambda: self.shot("title"))
-        linux = with_prompt(lambda: self.linux.shot("title"))
-        self.compare("title", web, linux)
-        for key, linux_key in ((Keys.SPACE, "space"), ("3", "3"), ("y", "y")):
-            self.tap(key)
-            self.linux.tap(linux_key)
+        self.wait_for("the Linux title", lambda: share(self.linux.shot("waiting"), 185, 120, 80, 80,
+                                                       LIT) > 0.05)
+        time.sleep(0.5)
+
+    # --- the tests -----------------------------------------------------------
+
+    def test_every_screen_as_on_linux(self):
+        self.open_both(same_game=True)
+        self.to_both_titles()
+        # The prompt blinks (shown 1.0 s, hidden 0.5 s): the first frame of
+        # each phase.
+        web, linux = self.bursts(1.8)
+        for name, shown in (("title-shown", True), ("title-hidden", False)):
+            self.check(name, self.first_frame(web, f"page {name}", lambda f: prompt_shown(f) == shown),
+                       self.first_frame(linux, f"Linux {name}", lambda f: prompt_shown(f) == shown))
+
+        self.tap_both("space")
+        time.sleep(0.3)
+        self.tap_both("1")
+        time.sleep(0.3)
+        self.check_shots("fleet")
+        self.tap_both("y")
+        time.sleep(0.4)
+        self.check_shots("placement")
+
+        # The one ship on (1, 1); the time() of this frame seeds the game.
+        self.tap_both("v")
+        for side in self.sides:
+            two_builds.wait_state(side, 10, "prompt-own")
+            side.tap("space")
+            two_builds.wait_state(side, 5, "prompt-enemy")
+        self.tap_both("down", "right")
+        time.sleep(0.2)
+        sea = self.check_shots("enemy-sea")
+
+        # The first shot's ripple, each step told by what it shows over the
+        # frame before the shot.
+        web, linux = self.bursts(1.5, lambda: (time.sleep(0.05), self.tap_both("x")))
+        self.assertTrue(web and linux, "no frame caught while the ripple spread")
+        # What the capture reads is what the page shows: the frame before the
+        # shot is the screenshot of the enemy sea, texts and all.
+        self.assertIsNone(ImageChops.difference(sea[0], web[0][1]).getbbox(),
+                          "the page's captured frame is not its screenshot")
+        steps = []
+        for frames in (web, linux):
+            reader = picture_pairs.RippleSteps(PICTURE_PROBE, frames[0][1], *self.RIPPLE_CENTRE)
+            steps.append(reader.first_of_each(frames))
+            reader.close()
+        print(f"ripple steps caught: the page {sorted(steps[0])}, Linux {sorted(steps[1])}")
+        for k in range(picture_pairs.RIPPLE_STEPS):
+            if k in steps[0] and k in steps[1]:
+                self.check(f"ripple-{k}", steps[0][k], steps[1][k])
+            else:
+                self.mismatched.append(f"ripple step {k} not caught on "
+                                       + " and ".join(s.name for s, got in zip(self.sides, steps)
+                                                      if k not in got))
+
+        outcomes = self.wait_both(10, "near", "clear", "sunk")
+        self.assertEqual(outcomes[0], outcomes[1], "the first shot's outcome differs: not the same game")
+        self.check_shots("outcome")
+
+        winners = self.play_on(outcomes[0])
+        self.assertEqual(winners[0], winners[1], "the winner differs: not the same game")
+        self.check_shots("result")
+        self.assertFalse(self.mismatched, "screens unlike Linux's:\n" + "\n".join(self.mismatched))
+
+    def play_on(self, first_outcome):
+        """The rest of the game, shot for shot on both, as the page's whole
+        game is played: the centres of the nine 3 x 3 blocks, then the cells
+        of the block a near report names. Each outcome must be the same on
+        both. The winners, once the result shows."""
+        targets = [(r, c) for r in (2, 5, 8) for c in (2, 5, 8)][1:]
+        row, col = self.FIRST_TARGET
+        outcome, narrowed, shots = first_outcome, False, 1
+        while True:
+            if outcome == "near" and not narrowed:
+                narrowed = True
+                targets = [(row + dr, col + dc) for dr in (-1, 0, 1) for dc in (-1, 0, 1)
+                           if (dr, dc) != (0, 0) and 1 <= row + dr <= 9 and 1 <= col + dc <= 9]
+            if "result" in self.wait_both(30, "enemy", "prompt-own", "result") or not targets:
+                break
+            states = self.wait_both(30, "prompt-own", "prompt-enemy", "result")
+            if "result" in states:
+                break
+            for side, state in zip(self.sides, states):
+                if state == "prompt-own":
+                    side.tap("space")
+            self.wait_both(5, "prompt-enemy")
+            r, c = targets.pop(0)
+            self.tap_both(*(["down"] * (r - row) + ["up"] * (row - r)
+                            + ["right"] * (c - col) + ["left"] * (col - c)), "x")
+            row, col = r, c
+            shots += 1
+            outcomes = self.wait_both(10, "near", "clear", "sunk")
+            print(f"shot {shots} at ({r}, {c}): {outcomes[0]} on the page, {outcomes[1]} on Linux")
+            self.assertEqual(outcomes[0], outcomes[1], f"shot {shots}: not the same game")
+            outcome = outcomes[0]
+        self.wait_both(60, "result")
+        time.sleep(0.3)
+        return [winner(side.shot("result-poll")) for side in self.sides]
+
+    def test_a_still_board_costs(self):
+        self.open_both(same_game=False)
+        self.to_both_titles()
+        for key in ("space", "3", "y"):
+            self.tap_both(key)
             time.sleep(0.4)
         time.sleep(0.5)
-        self.compare("placement", self.shot("placement"), self.linux.shot("placement"))
 
         # A still board: what the tab's processes (all of the browser's) and
         # the Linux game cost meanwhile, in shares of one core.
