@@ -2,11 +2,12 @@
 an animation (the prompt's blink, a shot's ripple) caught as drawn, to be
 told apart by what they show rather than by when they were taken.
 
-The program waits for the next animation frame after each Present
-(platform/web/frame_pacing.cpp): a wrapped requestAnimationFrame reads the
-canvas's WebGL drawing buffer there. SDL's swap has already given way to the
-browser once by then (emscripten_sleep(0)), and a composited buffer is
-cleared unless it is preserved: the page's WebGL contexts are made with
+The program waits for the next animation frame after each Present that
+shows a new picture (platform/web/frame_pacing.cpp): a wrapped
+requestAnimationFrame reads the canvas's WebGL drawing buffer there. A frame
+that repeats the picture waits on a timer instead, so the picture on the page
+when the burst begins is read at once. A composited buffer is cleared unless
+it is preserved: the page's WebGL contexts are made with
 preserveDrawingBuffer, which keeps the last picture shown without changing
 how any is drawn."""
 import base64
@@ -53,6 +54,7 @@ CAPTURE_FRAMES = """
     capture.last = null;
     capture.start = performance.now();
     capture.active = true;
+    read();
   };
   // The frames as PNG data URLs, top row first.
   capture.end = () => {
