@@ -9,7 +9,13 @@ source "$(dirname "$0")/../../e2e/e2e_lib.sh"
 e2e_enter_xvfb "$@"
 e2e_setup "$@"
 
+# Wine counts the presents of windows of a little over 1.5 s. Paced to the
+# display, a window holds 90 or 91; one whose frame came late and the next
+# one early may hold a frame more (61.3 a second). So the mean of the
+# windows may not pass MAX_FPS, nor one window MAX_WINDOW_FPS; an unpaced
+# loop draws hundreds.
 MAX_FPS=61
+MAX_WINDOW_FPS=62
 SECONDS_PER_SCENE=${PACE_SECONDS:-6}
 TICKS_PER_SECOND=$(getconf CLK_TCK)
 
@@ -42,9 +48,9 @@ print_cpu() {
 
 # Measures one scene: Wine's frame-rate lines of Direct3D's presents written
 # meanwhile (about one each 1.5 s; its GL layer writes lines of its own
-# beside them), the largest of which must not exceed MAX_FPS, and the CPU.
+# beside them), held to MAX_FPS and MAX_WINDOW_FPS, and the CPU.
 measure_scene() {
-    local scene=$1 log=$OUT_DIR/pace.log lines_before rates worst start end
+    local scene=$1 log=$OUT_DIR/pace.log lines_before rates worst mean start end
     lines_before=$(wc -l <"$log")
     prefix_processes >"$OUT_DIR/cpu-before"
     start=$(date +%s.%N)
@@ -56,9 +62,13 @@ measure_scene() {
     print_cpu "$scene" "$OUT_DIR/cpu-before" "$OUT_DIR/cpu-after" "$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}')"
     [ -n "$rates" ] || e2e_fail "$scene: Wine wrote no frame rate in ${SECONDS_PER_SCENE}s"
     worst=$(tr ' ' '\n' <<<"$rates" | sort -g | tail -n 1)
-    e2e_note "$scene: Wine's frames per second: $rates(at most $MAX_FPS allowed)"
-    awk -v w="$worst" -v m="$MAX_FPS" 'BEGIN {exit !(w <= m)}' ||
-        e2e_fail "$scene: $worst frames per second, more than the display's $MAX_FPS"
+    mean=$(tr ' ' '\n' <<<"$rates" | awk 'NF { sum += $1; n++ } END { printf "%.2f", sum / n }')
+    e2e_note "$scene: Wine's frames per second: $rates(mean $mean; at most $MAX_FPS on the mean," \
+        "$MAX_WINDOW_FPS in a window)"
+    awk -v w="$mean" -v m="$MAX_FPS" 'BEGIN {exit !(w <= m)}' ||
+        e2e_fail "$scene: $mean frames per second on the mean, more than the display's $MAX_FPS"
+    awk -v w="$worst" -v m="$MAX_WINDOW_FPS" 'BEGIN {exit !(w <= m)}' ||
+        e2e_fail "$scene: $worst frames per second in one window, more than $MAX_WINDOW_FPS"
 }
 
 export WINEDEBUG=-all,+fps
