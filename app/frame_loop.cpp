@@ -11,13 +11,25 @@
 
 static MSG msg;
 
+static const DWORD UNUSABLE_DEVICE_WAIT_MS = 16;
+
 // Measures the frame time, then clears, runs the scene and presents.
 static void DrawFrame() {
+    // A device that cannot draw gets no frame at all (drawing after a refused
+    // reset can break the driver), and the loop waits a little rather than
+    // spin. The frame after counts the time it was away.
+    int readiness = PrepareDeviceForFrame();
+    if (readiness == DEVICE_UNUSABLE) {
+        Sleep(UNUSABLE_DEVICE_WAIT_MS);
+        return;
+    }
+    if (readiness == DEVICE_RESTORED) CreateTextFont(GAME_FONT_HEIGHT);
+
     DWORD elapsed = timeGetTime() - lastFrameTime;  // unsigned: survives the wrap
     frameSeconds = static_cast<float>(elapsed / 1000.0);
     lastFrameTime = timeGetTime();
 
-    // Device results are not looked at: a lost device just draws nothing.
+    // Device results are not looked at here; Present's tells of a lost device.
     IDirect3DDevice8* device = GetDevice();
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     device->BeginScene();

@@ -39,6 +39,8 @@ int InitGraphics(HWND window) {
     deviceWindow = window;
     depthBufferEnabled = 1;
     isFullscreen = 0;  // the device is always made windowed
+    deviceLost = 0;
+    resetPending = 0;
 
     if (FAILED(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &dmode))) return 0;
     StartFramePacing(dmode.RefreshRate);
@@ -119,6 +121,7 @@ IDirect3DDevice8* GetDevice() { return d3dDevice; }
 HRESULT PresentFrame() {
     if (d3dDevice == nullptr) return D3DERR_INVALIDCALL;
     HRESULT result = d3dDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    if (result == D3DERR_DEVICELOST) deviceLost = 1;
     // Where there is no vertical blank to wait for (a virtual X server), a
     // windowed Present still returns at once, and the frame loop never
     // sleeps. Full screen, Present waits for the display itself.

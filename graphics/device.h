@@ -22,6 +22,15 @@ IDirect3DDevice8* GetDevice();
 HRESULT PresentFrame();
 int IsFullscreen();
 
+// What the frame loop may do with the device this frame.
+enum { DEVICE_READY = 0, DEVICE_RESTORED = 1, DEVICE_UNUSABLE = 2 };
+// Whether the device can be drawn on now. One whose display another program
+// took (Present said so) is reset for the current mode once Direct3D allows
+// it; one that a reset refused is reset again at most once a second.
+// DEVICE_RESTORED: it has just been reset and has no font; the caller makes
+// the one it draws with.
+int PrepareDeviceForFrame();
+
 // Replaces textFont by a Mincho face of the given cell height in pixels.
 HRESULT CreateTextFont(int height);
 // Toggles windowed and full-screen display by resetting the device.

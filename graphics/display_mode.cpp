@@ -22,6 +22,7 @@ bool ResetDevice() {
     d3dppApp.FullScreen_RefreshRateInHz = 0;  // the default refresh rate
     d3dppApp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
 
+    resetPending = 0;
     if (d3dDevice == nullptr) {
         static const struct {
             D3DDEVTYPE type;
@@ -31,14 +32,33 @@ bool ResetDevice() {
             {D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
             {D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
         };
-        if (direct3d == nullptr) return false;
-        for (const auto& attempt : attempts)
-            if (SUCCEEDED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, attempt.type, deviceWindow,
-                                                 attempt.behaviour, &d3dppApp, &d3dDevice)))
-                return true;
-        return false;
+        if (direct3d != nullptr)
+            for (const auto& attempt : attempts)
+                if (SUCCEEDED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, attempt.type,
+                                                     deviceWindow, attempt.behaviour, &d3dppApp,
+                                                     &d3dDevice)))
+                    return true;
+    } else if (SUCCEEDED(d3dDevice->Reset(&d3dppApp))) {
+        return true;
     }
-    return SUCCEEDED(d3dDevice->Reset(&d3dppApp));
+    // Drawing on a device that a reset refused can break the driver: nothing
+    // is drawn until a later reset succeeds.
+    resetPending = 1;
+    lastResetAttempt = timeGetTime();
+    return false;
+}
+
+// Back to the window: the flag first, since the reset derives Windowed from
+// it, then the style read at start-up, the pointer and the centred place.
+// The pointer is shown again only where full screen hid it: ShowCursor
+// counts, and an unpaired call would leave it shown in every later full
+// screen.
+void ReturnToWindow(bool pointerHidden) {
+    isFullscreen = 0;
+    ResetDevice();
+    SetWindowLong(deviceWindow, GWL_STYLE, savedWindowStyle);
+    if (pointerHidden) ShowCursor(TRUE);
+    PlaceWindowCentred();
 }
 
 void SwitchDisplayMode() {
@@ -47,19 +67,18 @@ void SwitchDisplayMode() {
         textFont->Release();
         textFont = nullptr;
     }
-    // The flag changes before the reset, which derives Windowed from it; the
-    // window's style, cursor and place after it.
     if (isFullscreen == 1) {
-        isFullscreen = 0;
-        ResetDevice();
-        SetWindowLong(deviceWindow, GWL_STYLE, savedWindowStyle);
-        ShowCursor(TRUE);
-        PlaceWindowCentred();
+        ReturnToWindow(true);
     } else {
         isFullscreen = 1;
-        ResetDevice();
-        SetWindowLong(deviceWindow, GWL_STYLE, WS_VISIBLE);
-        ShowCursor(FALSE);
+        if (ResetDevice()) {
+            SetWindowLong(deviceWindow, GWL_STYLE, WS_VISIBLE);
+            ShowCursor(FALSE);
+        } else {
+            // A display that refuses the mode: the window at once, rather
+            // than a frameless full screen on which nothing can be drawn.
+            ReturnToWindow(false);
+        }
     }
     CreateTextFont(SWITCH_FONT_HEIGHT);
 }

@@ -17,6 +17,12 @@ extern int frameExtraWidth;          // window width minus client width
 extern int frameExtraHeight;         // window height minus client height
 extern const WindowSize windowClientSize;
 extern D3DPRESENT_PARAMETERS d3dppApp;
+extern int deviceLost;           // 1 once Present has reported the display taken
+extern int resetPending;         // 1 while a refused reset leaves the device unusable
+extern DWORD lastResetAttempt;   // timeGetTime of the last refused reset
 
 // Gives deviceWindow its 640 x 480 client area centred on the desktop.
 void PlaceWindowCentred();
+// Windowed display again after full screen (pointerHidden) or after a
+// switch to full screen that the display refused.
+void ReturnToWindow(bool pointerHidden);

@@ -90,6 +90,8 @@ public:
     SDL_Texture* Solid();
     // The device is going away: its renderer's textures go with it.
     void Detach();
+    // The renderer lost its textures: they are made again on next use.
+    void DropRendererCopies();
 
 private:
     Device* device;
@@ -107,6 +109,8 @@ public:
     ~Font() override;
     int DrawTextA(LPCSTR text, int count, LPRECT rect, DWORD format, D3DCOLOR color) override;
     void Detach();
+    // The renderer lost its textures: the glyphs are drawn again on next use.
+    void DropGlyphPictures();
 
     std::string file;
     int faceIndex;
@@ -172,6 +176,7 @@ public:
            const D3DPRESENT_PARAMETERS& parameters, bool vsync);
     ~Device() override;
 
+    HRESULT TestCooperativeLevel() override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
     HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
                     const RGNDATA* dirtyRegion) override;
@@ -210,6 +215,14 @@ public:
     void ForgetShownFrame();
     // The window has to be drawn again (exposed, resized, display changed).
     void WindowNeedsDrawing() { shownValid = false; }
+    // The renderer has lost every texture (its device was reset): they are
+    // made again from what the device keeps, and the device is lost until
+    // the program resets it, as a Direct3D device whose display was taken.
+    void LoseRendererTextures();
+    // The display is taken from the device: Present reports it lost and
+    // TestCooperativeLevel answers D3DERR_DEVICELOST for `polls` more calls,
+    // then D3DERR_DEVICENOTRESET until a Reset.
+    void LoseDisplay(int polls);
     size_t QueuedCommands() const { return frame.size(); }
     // True for a draw (its states in `key`, its data in `bytes`) that repeats,
     // under the same viewport, the one at its place in the frame on screen,
@@ -234,6 +247,9 @@ public:
     bool inScene = false;
     int presentCount = 0;
     int resetCount = 0;
+    int resetAttempts = 0;
+    bool lost = false;       // Present reports D3DERR_DEVICELOST until a Reset
+    int lostPolls = 0;       // TestCooperativeLevel calls still answering DEVICELOST
     int picturesShown = 0;       // presents that drew and showed a picture
     long commandsRun = 0;        // drawing operations run on the renderer
     long pixelsUpscaled = 0;     // of the picture on the window, scaled again
@@ -343,7 +359,7 @@ bool ParametersAcceptable(const D3DPRESENT_PARAMETERS& parameters);
 struct Faults {
     bool direct3dCreate = false;
     bool displayMode = false;
-    bool reset = false;
+    int resetFailures = 0;  // Resets still to fail; RESET_FAILS_ALWAYS: every one
     bool fontCreation = false;
     D3DFORMAT displayFormat = D3DFMT_UNKNOWN;  // UNKNOWN: the real one
     int displayRefreshRate = -1;               // negative: the real one
@@ -351,5 +367,6 @@ struct Faults {
     std::vector<std::pair<D3DDEVTYPE, DWORD>> createDevice;
 };
 extern Faults faults;
+constexpr int RESET_FAILS_ALWAYS = -1;
 
 }  // namespace d3d

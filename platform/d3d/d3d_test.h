@@ -17,6 +17,12 @@ void D3DTestFailDisplayMode(bool fail);       // GetAdapterDisplayMode fails
 // (D3DCREATE_HARDWARE_VERTEXPROCESSING, _SOFTWARE_ or _MIXED_).
 void D3DTestFailCreateDevice(D3DDEVTYPE type, DWORD vertexProcessing, bool fail);
 void D3DTestFailReset(bool fail);             // Reset fails, the device unchanged
+void D3DTestFailResets(int count);            // the next `count` Resets fail
+// The device's display is taken by another program: Present reports
+// D3DERR_DEVICELOST, and TestCooperativeLevel answers D3DERR_DEVICELOST for
+// the next `lostPolls` calls (a Reset meanwhile fails with it too), then
+// D3DERR_DEVICENOTRESET until a Reset succeeds.
+void D3DTestLoseDevice(IDirect3DDevice8* device, int lostPolls);
 void D3DTestFailFontCreation(bool fail);      // D3DXCreateFontIndirect finds no face
 // The desktop's format as GetAdapterDisplayMode reports it (and as a windowed
 // back buffer must be); D3DFMT_UNKNOWN gives the real one back.
@@ -60,6 +66,7 @@ D3DMATRIX D3DTestTransform(IDirect3DDevice8* device, D3DTRANSFORMSTATETYPE state
 // The parameters of the last successful CreateDevice or Reset.
 D3DPRESENT_PARAMETERS D3DTestPresentParameters(IDirect3DDevice8* device);
 int D3DTestResetCount(IDirect3DDevice8* device);   // successful Resets
+int D3DTestResetAttempts(IDirect3DDevice8* device);  // Resets asked for, failed ones too
 int D3DTestPresentCount(IDirect3DDevice8* device);
 // Presents that drew the frame and showed it (a frame repeating the one on
 // screen is neither), and the drawing operations run on the renderer so far.

@@ -154,9 +154,62 @@ void Device::LeaveFullscreen() {
     }
 }
 
+HRESULT Device::TestCooperativeLevel() {
+    if (!lost) return D3D_OK;
+    if (lostPolls > 0) {
+        --lostPolls;
+        return D3DERR_DEVICELOST;
+    }
+    return D3DERR_DEVICENOTRESET;
+}
+
+void Device::LoseDisplay(int polls) {
+    lost = true;
+    lostPolls = polls;
+}
+
+// The renderer's textures are gone: nothing queued or remembered that draws
+// with them may run. The back buffer is made again at once, the managed
+// textures and the glyphs when next drawn, from the pixels kept here.
+void Device::LoseRendererTextures() {
+    for (Texture* texture : textures) texture->DropRendererCopies();
+    for (Font* font : fonts) font->DropGlyphPictures();
+    for (SDL_Texture** own : {&whiteTexel, &upscaled, &band}) {
+        if (*own) SDL_DestroyTexture(*own);
+        *own = nullptr;
+    }
+    upscaleHoldsShown = false;
+    windowHoldsShown = false;
+    frame.clear();
+    frameVertices.clear();
+    frameDraws.clear();
+    frameDrawKeys.clear();
+    shown.clear();
+    shownVertices.clear();
+    shownDraws.clear();
+    shownDrawKeys.clear();
+    commandsDone = 0;
+    matchedDraws = 0;
+    diverged = false;
+    frameTainted = true;
+    shownValid = false;
+    SDL_DestroyTexture(backBuffer);
+    backBuffer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   (int)parameters.BackBufferWidth,
+                                   (int)parameters.BackBufferHeight);
+    SDL_SetRenderTarget(renderer, backBuffer);
+    LoseDisplay(0);
+}
+
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* newParameters) {
     if (!newParameters || inScene) return D3DERR_INVALIDCALL;
-    if (faults.reset) return D3DERR_NOTAVAILABLE;
+    ++resetAttempts;
+    // A device whose display is still taken cannot be reset.
+    if (lost && lostPolls > 0) return D3DERR_DEVICELOST;
+    if (faults.resetFailures != 0) {
+        if (faults.resetFailures > 0) --faults.resetFailures;
+        return D3DERR_NOTAVAILABLE;
+    }
     D3DPRESENT_PARAMETERS accepted = *newParameters;
     if (!accepted.hDeviceWindow) accepted.hDeviceWindow = parameters.hDeviceWindow;
     SDL_Window* newWindow = WindowOf(accepted, parameters.hDeviceWindow);
@@ -166,7 +219,8 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* newParameters) {
     RunPendingCommands();
     shownValid = false;
 
-    if (accepted.BackBufferWidth != parameters.BackBufferWidth ||
+    // (A back buffer lost with the renderer's textures and not made again is made here.)
+    if (!backBuffer || accepted.BackBufferWidth != parameters.BackBufferWidth ||
         accepted.BackBufferHeight != parameters.BackBufferHeight) {
         SDL_Texture* resized =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -181,6 +235,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* newParameters) {
     // Managed textures and fonts live on; every state goes back to its default.
     SetDefaultStates();
     ApplyDisplayMode();
+    lost = false;
     ++resetCount;
     return D3D_OK;
 }

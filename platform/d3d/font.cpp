@@ -92,10 +92,14 @@ Font::~Font() {
 
 // The device is going away, or the font is (and has told the device).
 void Font::Detach() {
+    DropGlyphPictures();
+    device = nullptr;
+}
+
+void Font::DropGlyphPictures() {
     for (auto& entry : glyphs)
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     glyphs.clear();
-    device = nullptr;
 }
 
 // GDI's glyph: hinted at the em, its picture the outline's pixel box, its

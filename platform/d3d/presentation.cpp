@@ -45,14 +45,27 @@ int SDLCALL Device::WatchWindow(void* data, SDL_Event* event) {
             }
             break;
         case SDL_DISPLAYEVENT:
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: device->WindowNeedsDrawing(); break;
+        case SDL_RENDER_TARGETS_RESET: device->WindowNeedsDrawing(); break;
+        case SDL_RENDER_DEVICE_RESET: device->LoseRendererTextures(); break;
         default: break;
     }
     return 0;
 }
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
+    if (lost) {
+        // Nothing of a lost device's frame reaches the window.
+        frame.clear();
+        frameVertices.clear();
+        frameDraws.clear();
+        frameDrawKeys.clear();
+        commandsDone = 0;
+        matchedDraws = 0;
+        diverged = false;
+        frameTainted = true;
+        ++presentCount;
+        return D3DERR_DEVICELOST;
+    }
     int outW = 0, outH = 0;
     SDL_GetWindowSizeInPixels(window, &outW, &outH);
     bool shows = !FrameRepeatsShown(outW, outH);

@@ -22,7 +22,9 @@ d3d::Font* FontOf(ID3DXFont* font) { return static_cast<d3d::Font*>(font); }
 
 void D3DTestFailDirect3DCreate(bool fail) { faults.direct3dCreate = fail; }
 void D3DTestFailDisplayMode(bool fail) { faults.displayMode = fail; }
-void D3DTestFailReset(bool fail) { faults.reset = fail; }
+void D3DTestFailReset(bool fail) { faults.resetFailures = fail ? d3d::RESET_FAILS_ALWAYS : 0; }
+void D3DTestFailResets(int count) { faults.resetFailures = count; }
+void D3DTestLoseDevice(IDirect3DDevice8* device, int lostPolls) { Dev(device)->LoseDisplay(lostPolls); }
 void D3DTestFailFontCreation(bool fail) { faults.fontCreation = fail; }
 void D3DTestSetDisplayFormat(D3DFORMAT format) { faults.displayFormat = format; }
 void D3DTestSetDisplayRefreshRate(int hz) { faults.displayRefreshRate = hz; }
@@ -85,6 +87,7 @@ D3DMATRIX D3DTestTransform(IDirect3DDevice8* device, D3DTRANSFORMSTATETYPE state
 
 D3DPRESENT_PARAMETERS D3DTestPresentParameters(IDirect3DDevice8* device) { return Dev(device)->parameters; }
 int D3DTestResetCount(IDirect3DDevice8* device) { return Dev(device)->resetCount; }
+int D3DTestResetAttempts(IDirect3DDevice8* device) { return Dev(device)->resetAttempts; }
 int D3DTestPresentCount(IDirect3DDevice8* device) { return Dev(device)->presentCount; }
 int D3DTestPicturesShown(IDirect3DDevice8* device) { return Dev(device)->picturesShown; }
 long D3DTestPixelsUpscaled(IDirect3DDevice8* device) { return Dev(device)->pixelsUpscaled; }

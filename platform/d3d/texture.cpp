@@ -27,11 +27,15 @@ Texture::~Texture() {
 }
 
 void Texture::Detach() {
+    DropRendererCopies();
+    device = nullptr;
+}
+
+void Texture::DropRendererCopies() {
     if (plain) SDL_DestroyTexture(plain);
     if (alphaOne) SDL_DestroyTexture(alphaOne);
     if (solid) SDL_DestroyTexture(solid);
     plain = alphaOne = solid = nullptr;
-    device = nullptr;
 }
 
 uint32_t Texture::Texel(int x, int y) const {

@@ -311,6 +311,7 @@ struct IDirect3D8 : IUnknown {
 };
 
 struct IDirect3DDevice8 : IUnknown {
+    virtual HRESULT TestCooperativeLevel() = 0;
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS* presentationParameters) = 0;
     virtual HRESULT Present(const RECT* sourceRect, const RECT* destRect,
                             HWND destWindowOverride, const RGNDATA* dirtyRegion) = 0;

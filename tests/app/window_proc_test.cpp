@@ -175,6 +175,117 @@ INSTANTIATE_TEST_SUITE_P(
                       SysCommandCase{"MinimiseWhileWindowed", false, SC_MINIMIZE, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The pointer's display counter, read without changing it.
+int CursorCount() {
+    int count = ShowCursor(TRUE);
+    ShowCursor(FALSE);
+    return count - 1;
+}
+
+struct RefusedSwitchCase {
+    const char* name;
+    void (*request)();
+};
+
+void PrintTo(const RefusedSwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedSwitchTest : public ShellTest,
+                          public ::testing::WithParamInterface<RefusedSwitchCase> {};
+
+// A display that refuses full screen: F4 or the maximise request leaves the
+// game in its window, drawing with its font and its pointer shown, and the
+// next F4 tries full screen again.
+TEST_P(RefusedSwitchTest, TheGameStaysInItsWindowAndTheNextF4TriesAgain) {
+    int cursor = 0;
+    scriptedScene.onFrame = [&](int frame) {
+        switch (frame) {
+        case 1:
+            cursor = CursorCount();
+            D3DTestFailResets(1);
+            GetParam().request();
+            break;
+        case 2:
+            ExpectWindowedAndCentred();
+            EXPECT_TRUE(D3DTestPresentParameters(GetDevice()).Windowed);
+            EXPECT_EQ(TextFontHeight(), GAME_FONT_HEIGHT);
+            EXPECT_EQ(CursorCount(), cursor);
+            TypeKey(VK_F4);
+            break;
+        case 3:
+            ExpectFullscreen();
+            EXPECT_EQ(CursorCount(), cursor - 1);
+            TypeKey(VK_ESCAPE);
+            break;
+        }
+    };
+
+    EXPECT_EQ(RunWinMain(), 1);
+    EXPECT_EQ(scriptedScene.frames, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RefusedSwitchTest,
+    ::testing::Values(RefusedSwitchCase{"F4", [] { TypeKey(VK_F4); }},
+                      RefusedSwitchCase{"Maximise",
+                                        [] { PostMessage(mainWindow, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// When the window's reset is refused too, no frame is drawn (no scene, no
+// Present) until the frame loop's retries, a second apart, succeed.
+TEST_F(ShellTest, NoFrameIsDrawnUntilARefusedDeviceIsResetAgain) {
+    Win32TestUseVirtualClock(true);
+    Win32TestSetClock(20000);
+    Win32TestSleepAdvancesClock(true);
+    DWORD refusedAt = 0;
+    scriptedScene.onFrame = [&](int frame) {
+        if (frame == 1) {
+            D3DTestFailResets(3);  // full screen, the window, the first retry
+            TypeKey(VK_F4);
+            refusedAt = timeGetTime();
+        }
+        if (frame == 2) {
+            DWORD away = timeGetTime() - refusedAt;
+            EXPECT_GE(away, 2000u);
+            EXPECT_LT(away, 2100u);
+            EXPECT_EQ(D3DTestPresentCount(GetDevice()), 1);  // the first frame's only
+            EXPECT_EQ(D3DTestResetAttempts(GetDevice()), 4);
+            ExpectWindowedAndCentred();
+            EXPECT_EQ(TextFontHeight(), GAME_FONT_HEIGHT);
+            TypeKey(VK_ESCAPE);
+        }
+    };
+
+    EXPECT_EQ(RunWinMain(), 1);
+    Win32TestSleepAdvancesClock(false);
+    EXPECT_EQ(scriptedScene.frames, 2);
+}
+
+// The full-screen display taken by another program: no frame while Direct3D
+// says the device is lost, then a reset for full screen and the game's font.
+TEST_F(ShellTest, ALostDeviceIsResetAndDrawsAgainInFullScreen) {
+    Win32TestUseVirtualClock(true);
+    int resets = 0;
+    scriptedScene.onFrame = [&](int frame) {
+        if (frame == 1) TypeKey(VK_F4);
+        if (frame == 2) {
+            ExpectFullscreen();
+            resets = D3DTestResetAttempts(GetDevice());
+            D3DTestLoseDevice(GetDevice(), 5);  // this frame's Present reports it
+        }
+        if (frame == 3) {
+            EXPECT_EQ(D3DTestPresentCount(GetDevice()), 2);
+            EXPECT_EQ(D3DTestResetAttempts(GetDevice()), resets + 1);  // none while lost
+            ExpectFullscreen();
+            EXPECT_FALSE(D3DTestPresentParameters(GetDevice()).Windowed);
+            EXPECT_EQ(TextFontHeight(), GAME_FONT_HEIGHT);
+            TypeKey(VK_ESCAPE);
+        }
+    };
+
+    EXPECT_EQ(RunWinMain(), 1);
+    EXPECT_EQ(scriptedScene.frames, 3);
+}
+
 TEST_F(ShellTest, AltTabDoesNothing) {
     scriptedScene.onFrame = [](int frame) {
         if (frame == 1) {

@@ -2,6 +2,11 @@
 // shut-down after a partial start, the display-mode switch and lighting.
 #include "graphics_fixture.h"
 
+#include "sprite.h"
+#include "text.h"
+
+#include <SDL.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -240,33 +245,212 @@ TEST_F(SwitchTest, SwitchGoesFullScreenAndComesBackToTheCentredWindow) {
     EXPECT_EQ(D3DTestFontRequestedHeight(textFont), 20);
 }
 
-// On a 16-bit desktop the reset still asks for X8R8G8B8, which a windowed
-// device refuses; nothing is reported and the rest of the switch happens.
-TEST_F(SwitchTest, ARefusedResetStillSwitchesStyleCursorAndFont) {
+// A display that refuses full screen (one without its mode): the window
+// comes back at once, windowed and drawing, with the pointer's count as it
+// was, and the next switch tries full screen again.
+TEST_F(SwitchTest, ARefusedFullScreenGoesBackToTheWindowAtOnce) {
     LONG_PTR startStyle = GetWindowLong(mainWindow, GWL_STYLE);
+    int cursor = CursorCount();
+    SetWindowPos(mainWindow, HWND_NOTOPMOST, 3, 5, 100, 100, SWP_SHOWWINDOW);  // moved away
+    D3DTestFailResets(1);
+
+    SwitchDisplayMode();
+    EXPECT_EQ(IsFullscreen(), 0);
+    EXPECT_EQ(D3DTestResetAttempts(d3dDevice), 2);  // full screen, then the window
+    EXPECT_EQ(D3DTestResetCount(d3dDevice), 1);
+    EXPECT_TRUE(D3DTestPresentParameters(d3dDevice).Windowed);
+    EXPECT_FALSE(D3DTestWindowFullscreen(d3dDevice));
+    EXPECT_EQ(GetWindowLong(mainWindow, GWL_STYLE), startStyle);
+    EXPECT_EQ(CursorCount(), cursor);
+    ExpectClientSizedAndCentred();
+    ASSERT_NE(textFont, nullptr);
+    EXPECT_EQ(D3DTestFontRequestedHeight(textFont), 20);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_READY);
+
+    // Full screen when the display allows it, and the pointer hidden and
+    // shown in pairs.
+    SwitchDisplayMode();
+    EXPECT_EQ(IsFullscreen(), 1);
+    EXPECT_FALSE(D3DTestPresentParameters(d3dDevice).Windowed);
+    EXPECT_EQ(CursorCount(), cursor - 1);
+    SwitchDisplayMode();
+    EXPECT_EQ(IsFullscreen(), 0);
+    EXPECT_EQ(CursorCount(), cursor);
+}
+
+struct RefusedResetCase {
+    const char* name;
+    bool fromFullScreen;  // the return to the window refused, else both resets of a switch
+};
+
+void PrintTo(const RefusedResetCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedResetTest : public SwitchTest, public ::testing::WithParamInterface<RefusedResetCase> {
+protected:
+    void SetUp() override {
+        SwitchTest::SetUp();
+        Win32TestUseVirtualClock(true);
+        Win32TestSetClock(50000);
+    }
+    void TearDown() override {
+        Win32TestUseVirtualClock(false);
+        SwitchTest::TearDown();
+    }
+};
+
+// When even the window's reset is refused, the device is not drawn on until
+// a reset succeeds: the frame loop tries again once a second at most, and a
+// switch tries too.
+TEST_P(RefusedResetTest, TheDeviceWaitsForAResetThatSucceeds) {
+    const RefusedResetCase& c = GetParam();
+    LONG_PTR startStyle = GetWindowLong(mainWindow, GWL_STYLE);
+    int cursor = CursorCount();
+    if (c.fromFullScreen) {
+        SwitchDisplayMode();
+        ASSERT_EQ(IsFullscreen(), 1);
+        D3DTestFailResets(2);  // the return, then the first retry
+    } else {
+        D3DTestFailResets(3);  // full screen, the window, then the first retry
+    }
+    SwitchDisplayMode();
+    EXPECT_EQ(IsFullscreen(), 0);
+    EXPECT_EQ(GetWindowLong(mainWindow, GWL_STYLE), startStyle);
+    EXPECT_EQ(CursorCount(), cursor);
+    int attempts = D3DTestResetAttempts(d3dDevice);
+
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_UNUSABLE);
+    Win32TestAdvanceClock(999);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_UNUSABLE);
+    EXPECT_EQ(D3DTestResetAttempts(d3dDevice), attempts);  // not within the second
+    Win32TestAdvanceClock(1);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_UNUSABLE);  // tried, and refused again
+    EXPECT_EQ(D3DTestResetAttempts(d3dDevice), attempts + 1);
+    EXPECT_EQ(textFont, nullptr);
+    Win32TestAdvanceClock(500);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_UNUSABLE);  // a second from that try
+    EXPECT_EQ(D3DTestResetAttempts(d3dDevice), attempts + 1);
+    Win32TestAdvanceClock(500);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_RESTORED);
+    EXPECT_TRUE(D3DTestPresentParameters(d3dDevice).Windowed);
+    EXPECT_EQ(textFont, nullptr);  // the caller's to make
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_READY);
+    EXPECT_EQ(CursorCount(), cursor);
+    ExpectClientSizedAndCentred();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, RefusedResetTest,
+    ::testing::Values(RefusedResetCase{"ToFullScreen", false},
+                      RefusedResetCase{"BackToTheWindow", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A switch made while the device waits is a reset that may succeed.
+TEST_F(SwitchTest, ASwitchResetsAWaitingDevice) {
+    D3DTestFailResets(2);
+    SwitchDisplayMode();
+    ASSERT_EQ(PrepareDeviceForFrame(), DEVICE_UNUSABLE);
+    SwitchDisplayMode();
+    EXPECT_EQ(IsFullscreen(), 1);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_READY);
+}
+
+// On a 16-bit desktop the reset still asks for X8R8G8B8, which a windowed
+// device refuses: the return to the window is made all the same, and the
+// device waits for a reset that succeeds.
+TEST_F(SwitchTest, AWindowedResetRefusedByTheDesktopFormatLeavesTheDeviceWaiting) {
     int cursor = CursorCount();
     SwitchDisplayMode();
     ASSERT_EQ(D3DTestResetCount(d3dDevice), 1);
-
     D3DTestSetDisplayFormat(D3DFMT_R5G6B5);
     SwitchDisplayMode();
     EXPECT_EQ(D3DTestResetCount(d3dDevice), 1);  // refused
     EXPECT_EQ(IsFullscreen(), 0);
-    EXPECT_EQ(GetWindowLong(mainWindow, GWL_STYLE), startStyle);
     EXPECT_EQ(CursorCount(), cursor);
     EXPECT_NE(textFont, nullptr);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_UNUSABLE);
+}
 
-    D3DTestSetDisplayFormat(D3DFMT_UNKNOWN);
-    D3DTestFailReset(true);
+// The display taken by another program (Alt+Tab away from full screen):
+// nothing is drawn while Direct3D says the device is lost; once it may be
+// reset, it is, for the mode it was in, without its font.
+TEST_F(SwitchTest, ALostDeviceIsResetForItsModeOnceItMayBe) {
     SwitchDisplayMode();
+    ASSERT_EQ(IsFullscreen(), 1);
+    int cursor = CursorCount();
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_READY);
+    D3DTestLoseDevice(d3dDevice, 2);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_READY);  // not known before Present says so
+    EXPECT_EQ(PresentFrame(), D3DERR_DEVICELOST);
+    int resets = D3DTestResetCount(d3dDevice);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_UNUSABLE);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_UNUSABLE);
+    EXPECT_NE(textFont, nullptr);  // kept while the display is away
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_RESTORED);
+    EXPECT_EQ(D3DTestResetCount(d3dDevice), resets + 1);
+    EXPECT_FALSE(D3DTestPresentParameters(d3dDevice).Windowed);
     EXPECT_EQ(IsFullscreen(), 1);
-    EXPECT_EQ((DWORD)GetWindowLong(mainWindow, GWL_STYLE), (DWORD)WS_VISIBLE);
-    EXPECT_EQ(CursorCount(), cursor - 1);
-    EXPECT_NE(textFont, nullptr);
-    D3DTestFailReset(false);
-    SwitchDisplayMode();  // a later switch resets successfully
-    EXPECT_EQ(D3DTestResetCount(d3dDevice), 2);
+    EXPECT_EQ(CursorCount(), cursor);
+    EXPECT_EQ(textFont, nullptr);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_READY);
+    EXPECT_EQ(PresentFrame(), D3D_OK);
+}
+
+// A full screen that cannot be had back after the loss gives way to the
+// window, its pointer shown again.
+TEST_F(SwitchTest, ALostFullScreenThatCannotBeResetGoesBackToTheWindow) {
+    LONG_PTR startStyle = GetWindowLong(mainWindow, GWL_STYLE);
+    int cursor = CursorCount();
+    SwitchDisplayMode();
+    D3DTestLoseDevice(d3dDevice, 0);
+    ASSERT_EQ(PresentFrame(), D3DERR_DEVICELOST);
+    D3DTestFailResets(1);
+    EXPECT_EQ(PrepareDeviceForFrame(), DEVICE_RESTORED);
+    EXPECT_EQ(IsFullscreen(), 0);
     EXPECT_TRUE(D3DTestPresentParameters(d3dDevice).Windowed);
+    EXPECT_EQ(GetWindowLong(mainWindow, GWL_STYLE), startStyle);
+    EXPECT_EQ(CursorCount(), cursor);
+    ExpectClientSizedAndCentred();
+}
+
+// The renderer loses every texture (SDL's device reset, as a driver reset
+// brings): the device is lost until it is reset, and then the managed
+// textures and the font draw what they drew before, on the back buffer and
+// on the window.
+TEST_F(SwitchTest, TexturesAndTextDrawAsBeforeAfterTheRendererLosesItsTextures) {
+    std::vector<uint32_t> sheet;
+    for (int i = 0; i < 16 * 16; ++i) sheet.push_back(0xFF000000u | (uint32_t)(i * 997) % 0xFFFFFFu);
+    ASSERT_TRUE(WriteBmp(ImagePath("sheet.bmp"), 16, 16, sheet));
+    ASSERT_EQ(LoadTextureSlot(12, "Images/sheet.bmp", 0xFF00FF00), 1);
+    CreateTextFont(16);
+    auto drawFrame = [] {
+        d3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        d3dDevice->BeginScene();
+        DrawSprite(10, 20, 12, 0, 0, 16, 16);
+        DrawTextAt("敵艦隊", 100, 100, 0xFFFFFFFF);
+        d3dDevice->EndScene();
+        return D3DTestBackBuffer(d3dDevice, nullptr, nullptr);
+    };
+    std::vector<uint32_t> before = drawFrame();
+    ASSERT_EQ(PresentFrame(), D3D_OK);
+    std::vector<uint32_t> shownBefore = D3DTestShownPicture(d3dDevice, nullptr, nullptr);
+    int glyphs = D3DTestFontRasterisedGlyphs(textFont);
+
+    SDL_Event event{};
+    event.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&event);
+    SDL_FlushEvent(SDL_RENDER_DEVICE_RESET);
+    drawFrame();
+    EXPECT_EQ(PresentFrame(), D3DERR_DEVICELOST);
+    EXPECT_EQ(d3dDevice->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    // The font is kept through the reset, as a D3DX font may be.
+    D3DPRESENT_PARAMETERS parameters = D3DTestPresentParameters(d3dDevice);
+    ASSERT_EQ(d3dDevice->Reset(&parameters), D3D_OK);
+    EXPECT_EQ(d3dDevice->TestCooperativeLevel(), D3D_OK);
+
+    EXPECT_EQ(drawFrame(), before);
+    EXPECT_EQ(PresentFrame(), D3D_OK);
+    EXPECT_EQ(D3DTestShownPicture(d3dDevice, nullptr, nullptr), shownBefore);
+    EXPECT_GT(D3DTestFontRasterisedGlyphs(textFont), glyphs);  // drawn again, not stale
 }
 
 // The desktop is read anew at each return, the frame extents only once.

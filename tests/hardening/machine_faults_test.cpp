@@ -300,39 +300,49 @@ namespace {
 
 class DisplaySwitchTest : public ProgramTest {};
 
-// A reset the display refuses in the middle of a battle leaves the device
-// unusable but the game going; a later switch that succeeds brings the
-// picture back.
+// A display that refuses full screen in the middle of a battle gives the
+// window back at once, and the game plays on in it. At the result both
+// resets are refused: no frame is drawn until the frame loop's retries, a
+// second apart, bring the device back, and the game goes on from there.
 TEST_F(DisplaySwitchTest, GamePlaysOnWhenTheDisplayRefusesASwitch) {
     TourPlayer player;
     int phase = 0;
-    int resetsAfterFailure = -1;
-    long framesWhileRefused = 0;
+    long framesAfterRefusal = 0;
+    DWORD refusedAt = 0;
+    int presentsAtRefusal = 0;
     programRun.afterFrame = [&](long) {
         if (phase == 0 && gameState.scene == SCENE_BATTLE && player.heldKey == 0) {
-            D3DTestFailReset(true);
+            D3DTestFailResets(1);
             Win32TestPushKey(VK_F4, true);
             Win32TestPushKey(VK_F4, false);
             phase = 1;
             return;
         }
         if (phase == 1) {
-            EXPECT_EQ(IsFullscreen(), 1);  // the flag changes all the same
-            EXPECT_NE(textFont, nullptr);
-            resetsAfterFailure = D3DTestResetCount(GetDevice());
+            EXPECT_EQ(IsFullscreen(), 0);
+            EXPECT_TRUE(D3DTestPresentParameters(GetDevice()).Windowed);
+            EXPECT_EQ(D3DTestFontRequestedHeight(textFont), 16);
             phase = 2;
         }
-        if (phase == 2) ++framesWhileRefused;
+        if (phase == 2) ++framesAfterRefusal;
         if (phase == 2 && gameState.scene == SCENE_RESULT && player.heldKey == 0) {
-            D3DTestFailReset(false);
+            D3DTestFailResets(3);  // full screen, the window, the first retry
+            Win32TestSleepAdvancesClock(true);
             Win32TestPushKey(VK_F4, true);
             Win32TestPushKey(VK_F4, false);
+            refusedAt = timeGetTime();
+            presentsAtRefusal = D3DTestPresentCount(GetDevice());
             phase = 3;
             return;
         }
         if (phase == 3) {
+            DWORD away = timeGetTime() - refusedAt;
+            EXPECT_GE(away, 2000u);
+            EXPECT_LT(away, 2100u);
+            EXPECT_EQ(D3DTestPresentCount(GetDevice()), presentsAtRefusal + 1);  // this frame's
             EXPECT_EQ(IsFullscreen(), 0);
-            EXPECT_EQ(D3DTestResetCount(GetDevice()), resetsAfterFailure + 1);
+            EXPECT_EQ(D3DTestFontRequestedHeight(textFont), 16);
+            Win32TestSleepAdvancesClock(false);
             phase = 4;
         }
         player.AfterFrame();
@@ -341,8 +351,7 @@ TEST_F(DisplaySwitchTest, GamePlaysOnWhenTheDisplayRefusesASwitch) {
     EXPECT_EQ(RunProgram(), 1);
 
     EXPECT_EQ(phase, 4);
-    EXPECT_EQ(resetsAfterFailure, 0);
-    EXPECT_GT(framesWhileRefused, 10);
+    EXPECT_GT(framesAfterRefusal, 10);
     ExpectWholeGamePlayed(player);
     EXPECT_TRUE(ShownMessages().empty());
     EXPECT_EQ(D3DTestLiveObjects(), 0);
