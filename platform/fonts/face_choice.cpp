@@ -1,6 +1,8 @@
 // Choosing the installed face for a font description through fontconfig: the
 // named face when it is installed, else a Mincho face with Japanese glyphs,
-// else any face with Japanese glyphs.
+// else any face with Japanese glyphs. Among equals the nearer style wins, then
+// the family's English name in order, so that the choice (and the picture) is
+// the same in every locale.
 #include "face_choice.h"
 
 #include <fontconfig/fontconfig.h>
@@ -37,6 +39,25 @@ bool Loadable(const std::string& file) {
     return ext == "ttf" || ext == "otf" || ext == "ttc";
 }
 
+// The face's family name in English, else the least of its names. Fontconfig
+// puts first the name in the locale's language (the standard Mincho's is
+// "IPA明朝", its proportional sibling's "IPA P明朝", which sorts before it), so
+// the first name would make the choice change with the locale.
+std::string LocaleFreeFamily(FcPattern* font) {
+    std::string english, least;
+    FcChar8* family = nullptr;
+    for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+        std::string name = reinterpret_cast<const char*>(family);
+        FcChar8* language = nullptr;
+        if (english.empty() &&
+            FcPatternGetString(font, FC_FAMILYLANG, n, &language) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(language)) == "en")
+            english = name;
+        if (n == 0 || name < least) least = name;
+    }
+    return english.empty() ? least : english;
+}
+
 bool Started() {
     static bool started = FcInit();
     return started;
@@ -53,8 +74,8 @@ bool BestFace(const std::string& faceName, bool bold, bool italic, bool japanese
         FcPatternAddLangSet(pattern, FC_LANG, languages);
         FcLangSetDestroy(languages);
     }
-    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
-                                           FC_OUTLINE, nullptr);
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX,
+                                           FC_WEIGHT, FC_SLANT, FC_OUTLINE, nullptr);
     FcFontSet* fonts = FcFontList(nullptr, pattern, wanted);
     FcObjectSetDestroy(wanted);
     FcPatternDestroy(pattern);
@@ -77,10 +98,10 @@ bool BestFace(const std::string& faceName, bool bold, bool italic, bool japanese
         FcPatternGetInteger(font, FC_SLANT, 0, &slant);
 
         Candidate c{2, std::abs(weight - weightWanted) + std::abs(slant - slantWanted), "", {}};
+        c.family = LocaleFreeFamily(font);
         FcChar8* family = nullptr;
         for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &family) == FcResultMatch; ++n) {
             std::string name = reinterpret_cast<const char*>(family);
-            if (n == 0) c.family = name;
             if (name == faceName) c.tier = 0;
             else if (c.tier > 1 && IsMincho(name)) c.tier = 1;
         }
