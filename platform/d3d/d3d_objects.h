@@ -271,6 +271,7 @@ private:
     void CoverDisplay();
     void LeaveFullscreen();
     void PaceFrame(bool shown);
+    void StartNextFrame();
     void UnbindTextures();
     SDL_Texture* WhiteTexel();
     HRESULT DrawTriangles(D3DPRIMITIVETYPE type, UINT count, const uint8_t* bytes, UINT stride,

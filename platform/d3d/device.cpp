@@ -180,17 +180,11 @@ void Device::LoseRendererTextures() {
     }
     upscaleHoldsShown = false;
     windowHoldsShown = false;
-    frame.clear();
-    frameVertices.clear();
-    frameDraws.clear();
-    frameDrawKeys.clear();
+    StartNextFrame();
     shown.clear();
     shownVertices.clear();
     shownDraws.clear();
     shownDrawKeys.clear();
-    commandsDone = 0;
-    matchedDraws = 0;
-    diverged = false;
     frameTainted = true;
     shownValid = false;
     SDL_DestroyTexture(backBuffer);

@@ -55,13 +55,7 @@ int SDLCALL Device::WatchWindow(void* data, SDL_Event* event) {
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     if (lost) {
         // Nothing of a lost device's frame reaches the window.
-        frame.clear();
-        frameVertices.clear();
-        frameDraws.clear();
-        frameDrawKeys.clear();
-        commandsDone = 0;
-        matchedDraws = 0;
-        diverged = false;
+        StartNextFrame();
         frameTainted = true;
         ++presentCount;
         return D3DERR_DEVICELOST;
@@ -83,6 +77,15 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
         std::swap(frameDraws, shownDraws);
         std::swap(frameDrawKeys, shownDrawKeys);
     }
+    StartNextFrame();
+    PaceFrame(shows);
+    ++presentCount;
+    if (faults.presentHook) faults.presentHook();
+    return D3D_OK;
+}
+
+// Forgets the frame drawn so far: the next draws begin a new one.
+void Device::StartNextFrame() {
     frame.clear();
     frameVertices.clear();
     frameDraws.clear();
@@ -91,10 +94,6 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     matchedDraws = 0;
     diverged = false;
     frameTainted = false;
-    PaceFrame(shows);
-    ++presentCount;
-    if (faults.presentHook) faults.presentHook();
-    return D3D_OK;
 }
 
 // The back buffer on the window's whole drawable area, its aspect kept (1:1
