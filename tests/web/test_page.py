@@ -387,14 +387,17 @@ class PageTest(PageCase):
 
     def test_the_first_screen_waits_for_a_gesture(self):
         self.browser.get(self.server.url)
-        time.sleep(1)
         self.assertTrue(self.browser.find_element(By.ID, "start").is_displayed())
         self.assertFalse(self.browser.find_element(By.ID, "canvas").is_displayed())
-        # The files come while the page waits; the program does not run.
-        loaded = self.browser.execute_script(
-            "return performance.getEntriesByType('resource').map(e => e.name)")
+        # The files come while the page waits (as fast as the machine lets
+        # them: a resource is listed once it has all come); the program does
+        # not run.
+        def loaded():
+            return self.browser.execute_script(
+                "return performance.getEntriesByType('resource').map(e => e.name)")
         for name in ("tidemark.js", "tidemark.wasm", "tidemark.data", "fluidsynth.js"):
-            self.assertTrue([n for n in loaded if n.endswith(name)], f"{name} was not fetched")
+            self.wait_for(f"{name} fetched", lambda: [n for n in loaded() if n.endswith(name)])
+        self.assertTrue(self.browser.find_element(By.ID, "start").is_displayed())
         self.assertTrue(self.browser.execute_script(
             "return typeof Module === 'undefined' && typeof tidemarkTestAnalyser === 'undefined'"),
             "the program or its sound started before the player touched the page")
