@@ -7,8 +7,9 @@
 #
 # The computer's play draws from the C library's rand, seeded with time() when
 # the last ship is placed: the Linux game runs with msvcrt_rand_shim, the
-# Windows runtime's generator and the second the Windows game was seeded in,
-# so that both play the same game. The outcomes of the shots show it.
+# Windows runtime's generator and the seed the Windows game gave srand (read
+# from Wine's trace of that call), so that both play the same game. The
+# outcomes of the shots show it.
 #
 # picture_test.sh <tidemark.exe> <output dir>, on the X server of the Wine
 # tests; the environment names the Wine prefix folder (WINE_E2E_DIR), the
@@ -110,7 +111,10 @@ move_to() {
 
 start_windows() {
     E2E_NORMAL_EXIT=1
-    (cd "$OUT_DIR" && exec wine "$TIDEMARK") >"$OUT_DIR/windows.log" 2>&1 &
+    # Wine's relay trace of srand alone, wherever the runtime's DLL is.
+    wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d srand /f >/dev/null 2>&1 ||
+        e2e_fail "windows: cannot set Wine's relay trace to srand"
+    (cd "$OUT_DIR" && WINEDEBUG=-all,+relay exec wine "$TIDEMARK") >"$OUT_DIR/windows.log" 2>&1 &
     game=$!
     GAME_PIDS+=("$game")
 }
@@ -123,20 +127,29 @@ start_linux() {
     GAME_PIDS+=("$game")
 }
 
-# Places the one ship. On Windows V goes down well inside a calendar second,
-# so that the second time() gives the seed is sure; it is kept for Linux.
+# Places the one ship, on the cursor's first cell (1, 1), which seeds the
+# generator; the seconds between V going down and the battle showing bound
+# the seed that time() can have given.
 place_ship() {
-    if [ "$platform" = linux ]; then press v; return; fi
-    local now ms
-    while :; do
-        now=$(date '+%s %N')
-        ms=$((10#${now#* } / 1000000))
-        [ "$ms" -ge 200 ] && [ "$ms" -le 450 ] && break
-        sleep 0.02
-    done
-    seed_second=${now% *}
+    v_down_second=$(date +%s)
     press v
-    e2e_note "windows: V pressed at $seed_second.$(printf %03d "$ms") s"
+    wait_state 10 prompt-own >/dev/null
+    v_battle_second=$(date +%s)
+}
+
+# Sets seed_second to the seed the Windows game gave srand last, from Wine's
+# relay trace of the calls to srand in $OUT_DIR/windows.log ("Call
+# msvcrt.srand(6b26477c)"); the one at start-up, from timeGetTime, comes
+# before it. It must be a second from V going down to the battle showing.
+read_windows_seed() {
+    local hex
+    hex=$(tr -d '\r' <"$OUT_DIR/windows.log" | sed -n 's/.*:Call [A-Za-z0-9_]*\.srand(\([0-9a-fA-F]*\)).*/\1/p' | tail -n 1)
+    [ -n "$hex" ] || e2e_fail "windows: Wine traced no call to srand (see $OUT_DIR/windows.log)"
+    seed_second=$((16#$hex))
+    [ "$seed_second" -ge "$v_down_second" ] && [ "$seed_second" -le "$v_battle_second" ] ||
+        e2e_fail "windows: the last seed, $seed_second, is no second between V going down" \
+            "($v_down_second) and the battle ($v_battle_second)"
+    e2e_note "windows: seeded with second $seed_second (V down in $v_down_second, the battle by $v_battle_second)"
 }
 
 # The title in both phases of the prompt's blink (shown 1.0 s, hidden 0.5 s):
@@ -201,7 +214,6 @@ play() {
     grab "$dir/placement"
 
     place_ship
-    wait_state 10 prompt-own >/dev/null
     press space
     wait_state 5 prompt-enemy >/dev/null
 
@@ -248,8 +260,8 @@ play() {
 
 # The two games, one after the other: their windows would overlap on the one
 # display otherwise, and a photograph shows what is on the screen.
-seed_second=""
 play windows
+read_windows_seed
 windows_first=$first_outcome windows_winner=$winner
 play linux
 if ! diff -u "$OUT_DIR/windows-outcomes.txt" "$OUT_DIR/linux-outcomes.txt" >"$OUT_DIR/outcomes.diff"; then
