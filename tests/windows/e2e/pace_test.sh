@@ -10,12 +10,15 @@ e2e_enter_xvfb "$@"
 e2e_setup "$@"
 
 # Wine counts the presents of windows of a little over 1.5 s. Paced to the
-# display, a window holds 90 or 91; one whose frame came late and the next
-# one early may hold a frame more (61.3 a second). So the mean of the
-# windows may not pass MAX_FPS, nor one window MAX_WINDOW_FPS; an unpaced
-# loop draws hundreds.
-MAX_FPS=61
-MAX_WINDOW_FPS=62
+# display, a window holds 90 or 91. On a loaded machine the counts scatter
+# round 60 both ways: frames come late, and Wine's command thread, given the
+# core again, hands on several queued presents at once, so that one window
+# holds the frames its predecessor missed (49.7 to 69.9 a second seen in one
+# scene, a mean of 57.8). A loop without its pacing draws hundreds a second
+# in every window. So only the median of the windows is held, to MAX_FPS,
+# halfway between the display's rate and twice it: a few windows pushed
+# either way by the load do not move it, a missing pace carries all of them.
+MAX_FPS=90
 SECONDS_PER_SCENE=${PACE_SECONDS:-6}
 TICKS_PER_SECOND=$(getconf CLK_TCK)
 
@@ -48,9 +51,9 @@ print_cpu() {
 
 # Measures one scene: Wine's frame-rate lines of Direct3D's presents written
 # meanwhile (about one each 1.5 s; its GL layer writes lines of its own
-# beside them), held to MAX_FPS and MAX_WINDOW_FPS, and the CPU.
+# beside them), their median held to MAX_FPS, and the CPU.
 measure_scene() {
-    local scene=$1 log=$OUT_DIR/pace.log lines_before rates worst mean start end
+    local scene=$1 log=$OUT_DIR/pace.log lines_before rates worst mean median start end
     lines_before=$(wc -l <"$log")
     prefix_processes >"$OUT_DIR/cpu-before"
     start=$(date +%s.%N)
@@ -63,12 +66,13 @@ measure_scene() {
     [ -n "$rates" ] || e2e_fail "$scene: Wine wrote no frame rate in ${SECONDS_PER_SCENE}s"
     worst=$(tr ' ' '\n' <<<"$rates" | sort -g | tail -n 1)
     mean=$(tr ' ' '\n' <<<"$rates" | awk 'NF { sum += $1; n++ } END { printf "%.2f", sum / n }')
-    e2e_note "$scene: Wine's frames per second: $rates(mean $mean; at most $MAX_FPS on the mean," \
-        "$MAX_WINDOW_FPS in a window)"
-    awk -v w="$mean" -v m="$MAX_FPS" 'BEGIN {exit !(w <= m)}' ||
-        e2e_fail "$scene: $mean frames per second on the mean, more than the display's $MAX_FPS"
-    awk -v w="$worst" -v m="$MAX_WINDOW_FPS" 'BEGIN {exit !(w <= m)}' ||
-        e2e_fail "$scene: $worst frames per second in one window, more than $MAX_WINDOW_FPS"
+    median=$(tr ' ' '\n' <<<"$rates" | sed '/^$/d' | sort -g |
+        awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+    e2e_note "$scene: Wine's frames per second: $rates(median $median, mean $mean, most $worst;" \
+        "at most $MAX_FPS on the median)"
+    awk -v w="$median" -v m="$MAX_FPS" 'BEGIN {exit !(w <= m)}' ||
+        e2e_fail "$scene: $median frames per second on the median of Wine's windows, more than $MAX_FPS:" \
+            "the frames are not held to the display"
 }
 
 export WINEDEBUG=-all,+fps
