@@ -75,6 +75,28 @@ measure_scene() {
             "the frames are not held to the display"
 }
 
+# Holds a key down until the window shows what it does: the screenshot
+# $OUT_DIR/<name>.png has a lit share above the minimum in the rectangle,
+# within the timeout (s). The game takes a key down at one poll of its frame
+# loop; a tap of fixed length falls between two polls when a frame stalls,
+# as the first one of a screen whose music starts may on a loaded machine.
+hold_key_until_lit() {
+    local wid=$1 key=$2 name=$3 x=$4 y=$5 w=$6 h=$7 min=$8 timeout=$9
+    local deadline=$((SECONDS + timeout)) seen=""
+    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    xdotool keydown "$key"
+    while [ $SECONDS -lt $deadline ]; do
+        import -window "$wid" "$OUT_DIR/$name.png"
+        if awk -v s="$(e2e_lit_share "$name" "$x" "$y" "$w" "$h")" -v m="$min" 'BEGIN {exit !(s > m)}'; then
+            seen=yes
+            break
+        fi
+        sleep 0.1
+    done
+    xdotool keyup "$key"
+    [ -n "$seen" ] || e2e_fail "$key held ${timeout}s and $name never showed (lit share of ${w}x${h}+${x}+${y} at most $min)"
+}
+
 export WINEDEBUG=-all,+fps
 e2e_start_game pace
 game=$GAME_PID
@@ -83,12 +105,12 @@ e2e_screenshot_drawn "$wid" title
 sleep 1  # the music under way
 measure_scene "windowed title"
 
-# The placement board of a one-ship game, where nothing moves.
-e2e_hold_key "$wid" space 0.1
-sleep 0.3
-e2e_hold_key "$wid" 1 0.1
-sleep 0.2
-e2e_hold_key "$wid" y 0.1
+# The placement board of a one-ship game, where nothing moves: the fleet
+# size's question, the answer's prompt and the board, each key held until
+# its screen shows.
+hold_key_until_lit "$wid" space question 140 200 300 16 0.05 20
+hold_key_until_lit "$wid" 1 answer 190 300 200 16 0.05 20
+hold_key_until_lit "$wid" y board 0 0 640 480 0.05 20
 sleep 1
 e2e_screenshot "$wid" board
 e2e_expect_lit "the board's frames" board 0 0 640 480 0.05
