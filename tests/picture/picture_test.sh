@@ -7,8 +7,14 @@
 #
 # The computer's play draws from the C library's rand, seeded with time() when
 # the last ship is placed: the Linux game runs with msvcrt_rand_shim, the
-# Windows runtime's generator and the second the Windows game was seeded in,
-# so that both play the same game. The outcomes of the shots show it.
+# Windows runtime's generator and the seed the Windows game gave srand (read
+# from Wine's trace of that call), so that both play the same game. The
+# outcomes of the shots show it.
+#
+# The keys are played from what the screen shows, not from the clock: the
+# game polls the keyboard once per frame, and under Wine on a loaded machine a
+# frame may take a second, so a tap of fixed length may fall between two polls
+# or, held past the cursor's repeat, step twice.
 #
 # picture_test.sh <tidemark.exe> <output dir>, on the X server of the Wine
 # tests; the environment names the Wine prefix folder (WINE_E2E_DIR), the
@@ -35,14 +41,48 @@ grab() {
     "$PICTURE_TOOLS/window_grab" "$wid" "$@"
 }
 
-# A game key, held for a few frames but for less than the cursor's 0.1 s
-# repeat, so that the once-per-frame poll sees exactly one press.
-press() {
-    xdotool keydown "$1"
-    sleep 0.06
-    xdotool keyup "$1"
-    sleep 0.06
+# A tap of a cursor key: down for 0.05 s, in one xdotool run so that no
+# start of a process comes in between. A key seen down at polls less than the
+# cursor's 0.1 s repeat apart steps once; a slow frame may miss the tap
+# altogether, which move_to sees and taps again.
+tap() {
+    xdotool keydown "$1" sleep 0.05 keyup "$1"
 }
+
+# Holds a key that does not repeat until the screen shows what it does: the
+# test, a command on $dir/poll.ppm, passes within the timeout (s). The game
+# takes a key down at one poll, after being up at two, as one press, and a
+# key held until its work shows has been down at a poll however slow the
+# frames are.
+hold_until() {
+    local key=$1 what=$2 timeout=$3
+    shift 3
+    local deadline=$((SECONDS + timeout)) seen=""
+    xdotool keydown "$key"
+    while [ $SECONDS -lt $deadline ] && e2e_alive "$game"; do
+        grab "$dir/poll" && "$@" && { seen=yes; break; }
+        sleep 0.05
+    done
+    xdotool keyup "$key"
+    e2e_alive "$game" || e2e_fail "$platform: the game ended while $key was held for $what"
+    [ -n "$seen" ] || e2e_fail "$platform: $key held ${timeout}s and the screen never showed $what" \
+        "(last: $(screen_state "$dir/poll"))"
+}
+
+# Tests on $dir/poll.ppm for hold_until.
+in_state() {
+    local state wanted
+    state=$(screen_state "$dir/poll")
+    for wanted in "$@"; do [ "$state" = "$wanted" ] && return 0; done
+    return 1
+}
+fleet_asked() { above "$(probe ink "$dir/poll.ppm" 140 200 300 16 FFFFFF)" 40; }
+fleet_chosen() { above "$(probe ink "$dir/poll.ppm" 190 300 200 16 00FFFF)" 40; }
+board_shown() { ! below "$(probe lit "$dir/poll.ppm" 0 0 640 40)" 26; }
+
+# The cell "row column" of the main board's cursor frame in $dir/poll.ppm,
+# "0 0" when there is none.
+cursor_cell() { probe cell "$dir/poll.ppm" 72 88 32 FFD23A; }
 
 # Whether the count printed by a probe passes a threshold: above N or below N.
 above() { [ "$1" -gt "$2" ]; }
@@ -98,19 +138,41 @@ wait_state() {
     e2e_fail "$platform: the screen never showed: $* (last: $state)"
 }
 
-# The main board's cell (R, C) is at (40 + 32C, 56 + 32R); the cursor starts
-# on (1, 1).
+# Moves the cursor to the main board's cell (R, C), at (40 + 32C, 56 + 32R),
+# a tap at a time from where the screen shows it: a tap a slow frame missed
+# is tapped again, a step too many is stepped back. A step shows in the frame
+# that took it; with none in 0.6 s the tap counts as missed.
 move_to() {
-    local r=$1 c=$2
-    while [ "$row" -lt "$r" ]; do press Down; row=$((row + 1)); done
-    while [ "$row" -gt "$r" ]; do press Up; row=$((row - 1)); done
-    while [ "$col" -lt "$c" ]; do press Right; col=$((col + 1)); done
-    while [ "$col" -gt "$c" ]; do press Left; col=$((col - 1)); done
+    local r=$1 c=$2 at from key taps=0 deadline row col
+    grab "$dir/poll" || e2e_fail "$platform: cannot photograph the window"
+    at=$(cursor_cell)
+    while [ "$at" != "$r $c" ]; do
+        [ "$at" != "0 0" ] || e2e_fail "$platform: no cursor on the board"
+        taps=$((taps + 1))
+        [ $taps -le 100 ] || e2e_fail "$platform: the cursor is still on ($at) after 100 taps toward ($r, $c)"
+        read -r row col <<<"$at"
+        if [ "$row" -lt "$r" ]; then key=Down; elif [ "$row" -gt "$r" ]; then key=Up
+        elif [ "$col" -lt "$c" ]; then key=Right; else key=Left; fi
+        tap "$key"
+        from=$at
+        deadline=$(($(date +%s%N) / 1000000 + 600))
+        while [ "$at" = "$from" ] && [ $(($(date +%s%N) / 1000000)) -lt $deadline ]; do
+            sleep 0.03
+            e2e_alive "$game" || e2e_fail "$platform: the game ended while the cursor moved"
+            grab "$dir/poll" || e2e_fail "$platform: cannot photograph the window"
+            at=$(cursor_cell)
+        done
+        # Up for a few polls before the next tap, which would not be a press otherwise.
+        sleep 0.1
+    done
 }
 
 start_windows() {
     E2E_NORMAL_EXIT=1
-    (cd "$OUT_DIR" && exec wine "$TIDEMARK") >"$OUT_DIR/windows.log" 2>&1 &
+    # Wine's relay trace of srand alone, wherever the runtime's DLL is.
+    wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d srand /f >/dev/null 2>&1 ||
+        e2e_fail "windows: cannot set Wine's relay trace to srand"
+    (cd "$OUT_DIR" && WINEDEBUG=-all,+relay exec wine "$TIDEMARK") >"$OUT_DIR/windows.log" 2>&1 &
     game=$!
     GAME_PIDS+=("$game")
 }
@@ -123,20 +185,28 @@ start_linux() {
     GAME_PIDS+=("$game")
 }
 
-# Places the one ship. On Windows V goes down well inside a calendar second,
-# so that the second time() gives the seed is sure; it is kept for Linux.
+# Places the one ship, on the cursor's first cell (1, 1), which seeds the
+# generator; the seconds between V going down and the battle showing bound
+# the seed that time() can have given.
 place_ship() {
-    if [ "$platform" = linux ]; then press v; return; fi
-    local now ms
-    while :; do
-        now=$(date '+%s %N')
-        ms=$((10#${now#* } / 1000000))
-        [ "$ms" -ge 200 ] && [ "$ms" -le 450 ] && break
-        sleep 0.02
-    done
-    seed_second=${now% *}
-    press v
-    e2e_note "windows: V pressed at $seed_second.$(printf %03d "$ms") s"
+    v_down_second=$(date +%s)
+    hold_until v "the battle" 30 in_state prompt-own
+    v_battle_second=$(date +%s)
+}
+
+# Sets seed_second to the seed the Windows game gave srand last, from Wine's
+# relay trace of the calls to srand in $OUT_DIR/windows.log ("Call
+# msvcrt.srand(6b26477c)"); the one at start-up, from timeGetTime, comes
+# before it. It must be a second from V going down to the battle showing.
+read_windows_seed() {
+    local hex
+    hex=$(tr -d '\r' <"$OUT_DIR/windows.log" | sed -n 's/.*:Call [A-Za-z0-9_]*\.srand(\([0-9a-fA-F]*\)).*/\1/p' | tail -n 1)
+    [ -n "$hex" ] || e2e_fail "windows: Wine traced no call to srand (see $OUT_DIR/windows.log)"
+    seed_second=$((16#$hex))
+    [ "$seed_second" -ge "$v_down_second" ] && [ "$seed_second" -le "$v_battle_second" ] ||
+        e2e_fail "windows: the last seed, $seed_second, is no second between V going down" \
+            "($v_down_second) and the battle ($v_battle_second)"
+    e2e_note "windows: seeded with second $seed_second (V down in $v_down_second, the battle by $v_battle_second)"
 }
 
 # The title in both phases of the prompt's blink (shown 1.0 s, hidden 0.5 s):
@@ -162,13 +232,22 @@ photograph_ripple() {
     grab "$dir/flight" 1.2 >"$dir/flight-frames.txt" &
     local grabber=$!
     sleep 0.05
-    press x
+    fire
+    cp "$dir/poll.ppm" "$dir/outcome.ppm"
     wait "$grabber" || e2e_fail "$platform: cannot photograph the ripple"
     while read -r frame _; do
         ring=$(probe ripple "$dir/enemy-sea.ppm" "$frame" $((56 + 32 * c)) $((72 + 32 * r)))
         if [ "$ring" -ge 0 ] && [ ! -e "$dir/ripple-$ring.ppm" ]; then cp "$frame" "$dir/ripple-$ring.ppm"; fi
     done <"$dir/flight-frames.txt"
     e2e_note "$platform: ripple rings seen: $(cd "$dir" && ls ripple-*.ppm 2>/dev/null | tr -dc '0-9' | sed 's/./& /g')"
+}
+
+# Fires at the cursor's cell: X held until the shot's outcome shows, which
+# is left in $outcome, its picture in $dir/poll.ppm. It is read at once: the
+# computer's outcome follows 1.5 s later in the same place.
+fire() {
+    hold_until x "the shot's outcome" 20 in_state near clear sunk
+    outcome=$(screen_state "$dir/poll")
 }
 
 # Plays one game on the platform's build, one ship each, the own one on cell
@@ -181,32 +260,28 @@ play() {
     rm -rf "$dir"
     mkdir -p "$dir"
     "start_$platform"
-    wid=$(e2e_wait_window "$game" Tidemark 30 "640 480")
-    local deadline=$((SECONDS + 20))
+    wid=$(e2e_wait_window "$game" Tidemark 60 "640 480")
+    local deadline=$((SECONDS + 60))
     until grab "$dir/poll" && above "$(probe lit "$dir/poll.ppm" 0 0 640 480)" 307; do
-        [ $SECONDS -lt $deadline ] || e2e_fail "$platform: nothing drawn in the window within 20 s"
+        [ $SECONDS -lt $deadline ] || e2e_fail "$platform: nothing drawn in the window within 60 s"
         sleep 0.1
     done
     sleep 0.5
     xdotool windowfocus --sync "$wid"
     photograph_title
 
-    press space
-    sleep 0.3
-    press 1
+    hold_until space "the fleet size's question" 20 fleet_asked
+    hold_until 1 "the fleet size chosen" 20 fleet_chosen
     sleep 0.3
     grab "$dir/fleet"
-    press y
+    hold_until y "the board" 20 board_shown
     sleep 0.4
     grab "$dir/placement"
 
     place_ship
-    wait_state 10 prompt-own >/dev/null
-    press space
-    wait_state 5 prompt-enemy >/dev/null
+    hold_until space "the enemy sea" 20 in_state prompt-enemy
 
-    row=1 col=1
-    local targets=() narrowed="" shots=0 r c outcome state
+    local targets=() narrowed="" shots=0 r c state
     for r in 2 5 8; do for c in 2 5 8; do targets+=("$r $c"); done; done
     : >"$OUT_DIR/$platform-outcomes.txt"
     while [ ${#targets[@]} -gt 0 ]; do
@@ -215,8 +290,7 @@ play() {
         if [ $shots -gt 0 ]; then
             state=$(wait_state 30 prompt-own prompt-enemy result)
             [ "$state" = result ] && break
-            [ "$state" = prompt-own ] && press space
-            wait_state 5 prompt-enemy >/dev/null
+            [ "$state" = prompt-own ] && hold_until space "the enemy sea" 20 in_state prompt-enemy
         fi
         move_to "$r" "$c"
         shots=$((shots + 1))
@@ -224,12 +298,9 @@ play() {
             sleep 0.2
             grab "$dir/enemy-sea"
             photograph_ripple "$r" "$c"
-            outcome=$(wait_state 10 near clear sunk)
-            grab "$dir/outcome"
             first_outcome=$outcome
         else
-            press x
-            outcome=$(wait_state 10 near clear sunk)
+            fire
         fi
         echo "shot $shots at ($r, $c): $outcome" >>"$OUT_DIR/$platform-outcomes.txt"
         if [ "$outcome" = near ] && [ -z "$narrowed" ]; then
@@ -248,8 +319,8 @@ play() {
 
 # The two games, one after the other: their windows would overlap on the one
 # display otherwise, and a photograph shows what is on the screen.
-seed_second=""
 play windows
+read_windows_seed
 windows_first=$first_outcome windows_winner=$winner
 play linux
 if ! diff -u "$OUT_DIR/windows-outcomes.txt" "$OUT_DIR/linux-outcomes.txt" >"$OUT_DIR/outcomes.diff"; then

@@ -10,12 +10,15 @@ e2e_enter_xvfb "$@"
 e2e_setup "$@"
 
 # Wine counts the presents of windows of a little over 1.5 s. Paced to the
-# display, a window holds 90 or 91; one whose frame came late and the next
-# one early may hold a frame more (61.3 a second). So the mean of the
-# windows may not pass MAX_FPS, nor one window MAX_WINDOW_FPS; an unpaced
-# loop draws hundreds.
-MAX_FPS=61
-MAX_WINDOW_FPS=62
+# display, a window holds 90 or 91. On a loaded machine the counts scatter
+# round 60 both ways: frames come late, and Wine's command thread, given the
+# core again, hands on several queued presents at once, so that one window
+# holds the frames its predecessor missed (49.7 to 69.9 a second seen in one
+# scene, a mean of 57.8). A loop without its pacing draws hundreds a second
+# in every window. So only the median of the windows is held, to MAX_FPS,
+# halfway between the display's rate and twice it: a few windows pushed
+# either way by the load do not move it, a missing pace carries all of them.
+MAX_FPS=90
 SECONDS_PER_SCENE=${PACE_SECONDS:-6}
 TICKS_PER_SECOND=$(getconf CLK_TCK)
 
@@ -48,9 +51,9 @@ print_cpu() {
 
 # Measures one scene: Wine's frame-rate lines of Direct3D's presents written
 # meanwhile (about one each 1.5 s; its GL layer writes lines of its own
-# beside them), held to MAX_FPS and MAX_WINDOW_FPS, and the CPU.
+# beside them), their median held to MAX_FPS, and the CPU.
 measure_scene() {
-    local scene=$1 log=$OUT_DIR/pace.log lines_before rates worst mean start end
+    local scene=$1 log=$OUT_DIR/pace.log lines_before rates worst mean median start end
     lines_before=$(wc -l <"$log")
     prefix_processes >"$OUT_DIR/cpu-before"
     start=$(date +%s.%N)
@@ -63,12 +66,35 @@ measure_scene() {
     [ -n "$rates" ] || e2e_fail "$scene: Wine wrote no frame rate in ${SECONDS_PER_SCENE}s"
     worst=$(tr ' ' '\n' <<<"$rates" | sort -g | tail -n 1)
     mean=$(tr ' ' '\n' <<<"$rates" | awk 'NF { sum += $1; n++ } END { printf "%.2f", sum / n }')
-    e2e_note "$scene: Wine's frames per second: $rates(mean $mean; at most $MAX_FPS on the mean," \
-        "$MAX_WINDOW_FPS in a window)"
-    awk -v w="$mean" -v m="$MAX_FPS" 'BEGIN {exit !(w <= m)}' ||
-        e2e_fail "$scene: $mean frames per second on the mean, more than the display's $MAX_FPS"
-    awk -v w="$worst" -v m="$MAX_WINDOW_FPS" 'BEGIN {exit !(w <= m)}' ||
-        e2e_fail "$scene: $worst frames per second in one window, more than $MAX_WINDOW_FPS"
+    median=$(tr ' ' '\n' <<<"$rates" | sed '/^$/d' | sort -g |
+        awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+    e2e_note "$scene: Wine's frames per second: $rates(median $median, mean $mean, most $worst;" \
+        "at most $MAX_FPS on the median)"
+    awk -v w="$median" -v m="$MAX_FPS" 'BEGIN {exit !(w <= m)}' ||
+        e2e_fail "$scene: $median frames per second on the median of Wine's windows, more than $MAX_FPS:" \
+            "the frames are not held to the display"
+}
+
+# Holds a key down until the window shows what it does: the screenshot
+# $OUT_DIR/<name>.png has a lit share above the minimum in the rectangle,
+# within the timeout (s). The game takes a key down at one poll of its frame
+# loop; a tap of fixed length falls between two polls when a frame stalls,
+# as the first one of a screen whose music starts may on a loaded machine.
+hold_key_until_lit() {
+    local wid=$1 key=$2 name=$3 x=$4 y=$5 w=$6 h=$7 min=$8 timeout=$9
+    local deadline=$((SECONDS + timeout)) seen=""
+    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    xdotool keydown "$key"
+    while [ $SECONDS -lt $deadline ]; do
+        import -window "$wid" "$OUT_DIR/$name.png"
+        if awk -v s="$(e2e_lit_share "$name" "$x" "$y" "$w" "$h")" -v m="$min" 'BEGIN {exit !(s > m)}'; then
+            seen=yes
+            break
+        fi
+        sleep 0.1
+    done
+    xdotool keyup "$key"
+    [ -n "$seen" ] || e2e_fail "$key held ${timeout}s and $name never showed (lit share of ${w}x${h}+${x}+${y} at most $min)"
 }
 
 export WINEDEBUG=-all,+fps
@@ -79,12 +105,12 @@ e2e_screenshot_drawn "$wid" title
 sleep 1  # the music under way
 measure_scene "windowed title"
 
-# The placement board of a one-ship game, where nothing moves.
-e2e_hold_key "$wid" space 0.1
-sleep 0.3
-e2e_hold_key "$wid" 1 0.1
-sleep 0.2
-e2e_hold_key "$wid" y 0.1
+# The placement board of a one-ship game, where nothing moves: the fleet
+# size's question, the answer's prompt and the board, each key held until
+# its screen shows.
+hold_key_until_lit "$wid" space question 140 200 300 16 0.05 20
+hold_key_until_lit "$wid" 1 answer 190 300 200 16 0.05 20
+hold_key_until_lit "$wid" y board 0 0 640 480 0.05 20
 sleep 1
 e2e_screenshot "$wid" board
 e2e_expect_lit "the board's frames" board 0 0 640 480 0.05
