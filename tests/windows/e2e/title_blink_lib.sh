@@ -11,24 +11,35 @@
 # fails too.
 BLINK_WATCH_SECONDS=2
 BLINK_GIVE_UP_SECONDS=15
+BLINK_GIVE_UP_SHOTS=15
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
+# "<lit> <yellow>" for a shot, in one ImageMagick run: the share of lit
+# pixels in the title's cells (as e2e_lit_share) and of yellow ones where the
+# prompt is (as e2e_colour_share).
+title_shares() {
+    convert "$OUT_DIR/$1.png" \
+        \( -clone 0 -crop 280x80+185+120 +repage -channel RGB -separate -evaluate-sequence max \
+           -threshold "$(awk 'BEGIN {printf "%.2f%%", 48 * 100 / 255}')" \) \
+        \( -clone 0 -crop 300x18+170+300 +repage -fx "($YELLOW) ? 1 : 0" \) \
+        -delete 0 -format '%[fx:mean] ' info:
+}
+
 expect_title_blinking() {
     local when=$1 shot=$2 timeout=${3:-5}
-    local i=0 share shown="" hidden="" first="" start deadline watched=0
+    local i=0 lit yellow shown="" hidden="" first="" first_shot=0 start deadline watched=0
     start=$(now_ms)
     deadline=$((start + timeout * 1000))
     while :; do
         i=$((i + 1))
         $shot "$when-$i"
-        share=$(e2e_lit_share "$when-$i" 185 120 280 80)
-        if awk -v s="$share" 'BEGIN {exit !(s >= 0.1)}'; then
-            [ -n "$first" ] || first=$(now_ms)
-            share=$(e2e_colour_share "$when-$i" 170 300 300 18 "$YELLOW")
-            if awk -v s="$share" 'BEGIN {exit !(s > 0.02)}'; then
+        read -r lit yellow <<<"$(title_shares "$when-$i")"
+        if awk -v s="$lit" 'BEGIN {exit !(s >= 0.1)}'; then
+            [ -n "$first" ] || { first=$(now_ms); first_shot=$i; }
+            if awk -v s="$yellow" 'BEGIN {exit !(s > 0.02)}'; then
                 [ -n "$shown" ] || shown="$when-$i"
-            elif awk -v s="$share" 'BEGIN {exit !(s == 0)}'; then
+            elif awk -v s="$yellow" 'BEGIN {exit !(s == 0)}'; then
                 [ -n "$hidden" ] || hidden="$when-$i"
             fi
             watched=$(($(now_ms) - first))
@@ -36,15 +47,17 @@ expect_title_blinking() {
                 break
         elif [ -n "$first" ]; then
             e2e_fail "$when: the title is gone from shot $when-$i, $watched ms after it appeared" \
-                "(lit share $share in its cells)"
+                "(lit share $lit in its cells)"
         fi
         if [ "$(now_ms)" -ge $deadline ] && [ -z "$first" ]; then
             e2e_fail "$when: no title drawn within ${timeout}s ($i shots)"
         fi
         # The watch may run past the timeout; it ends by itself once both
-        # states were seen, and gives up after BLINK_GIVE_UP_SECONDS (shots
-        # come slowly on a loaded machine).
-        [ -n "$first" ] && [ $watched -ge $((BLINK_GIVE_UP_SECONDS * 1000)) ] && break
+        # states were seen, and gives up after BLINK_GIVE_UP_SECONDS and
+        # BLINK_GIVE_UP_SHOTS shots with the title (on a loaded machine a
+        # shot may take seconds).
+        [ -n "$first" ] && [ $watched -ge $((BLINK_GIVE_UP_SECONDS * 1000)) ] &&
+            [ $((i - first_shot)) -ge $BLINK_GIVE_UP_SHOTS ] && break
     done
     [ -n "$shown" ] || e2e_fail "$when: the prompt never showed in ${watched} ms ($i shots)"
     [ -n "$hidden" ] || e2e_fail "$when: the prompt never blinked off in ${watched} ms ($i shots)"
