@@ -3,7 +3,10 @@
 // for every visible top-level window of the class given as argument and for
 // every visible dialog box (class #32770, such as a message box); then
 //   screen <w> <h>
-// the size of the primary display.
+// the size of the primary display, and
+//   foreground <class>
+// the class of the foreground window ("none" when there is none), all on the
+// desktop the probe runs on.
 #include <windows.h>
 
 #include <cstdio>
@@ -42,5 +45,8 @@ int main(int argc, char** argv) {
     wantedClass = argv[1];
     EnumWindows(PrintWindow, 0);
     std::printf("screen %d %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    char foreground[256] = "none";
+    if (HWND window = GetForegroundWindow()) GetClassNameA(window, foreground, sizeof foreground);
+    std::printf("foreground %s\n", foreground);
     return 0;
 }
