@@ -8,6 +8,7 @@
 #include "message_box_input.h"
 #include "message_box_layout.h"
 #include "win32_state.h"
+#include "x11_connection.h"
 
 #include <SDL_ttf.h>
 
@@ -17,7 +18,8 @@ namespace win32 {
 namespace {
 
 constexpr int kTextPointSize = 16;
-constexpr Uint32 kEventWaitMs = 100;
+constexpr int kEventWaitMs = 100;
+constexpr Uint32 kPollGapMs = 10;  // where there is no X connection to wait on
 constexpr int kButtonEdge = 2;
 
 const SDL_Color kInk{0, 0, 0, 255};
@@ -138,6 +140,17 @@ SDL_Window* OpenBoxWindow(const BoxPlan& plan, const std::string& caption) {
     return box;
 }
 
+// The next event, waited for up to kEventWaitMs. Not with SDL's own wait:
+// while it waits, SDL wakes itself with an event that a second X connection
+// of its own sends to its newest window, the box. The box is destroyed as
+// soon as OK is pressed, and a server that carries out the destruction before
+// the wake-up answers it with an error, which ends the program.
+bool NextEvent(SDL_Window* box, SDL_Event* event) {
+    if (SDL_PollEvent(event)) return true;
+    if (!WaitOnXConnection(box, kEventWaitMs)) SDL_Delay(kPollGapMs);
+    return SDL_PollEvent(event) != 0;
+}
+
 // Until OK is pressed or a quit request comes (which is passed on).
 void WaitForOk(SDL_Window* box, TTF_Font* face, const BoxLayout& layout, BoxDriver driver) {
     BoxInput input;
@@ -149,7 +162,7 @@ void WaitForOk(SDL_Window* box, TTF_Font* face, const BoxLayout& layout, BoxDriv
     for (;;) {
         if (driver) driver(box, okButton);
         SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, kEventWaitMs)) continue;
+        if (!NextEvent(box, &event)) continue;
         switch (ReactToEvent(input, event)) {
         case BoxReaction::None: break;
         case BoxReaction::Redraw: Draw(box, face, layout, input.pressing); break;

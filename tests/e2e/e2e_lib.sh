@@ -10,7 +10,10 @@ set -euo pipefail
 # picks a free display number itself and says it once it takes connections,
 # so that two runs started together never share a display; its end is waited
 # for, so that the next run never meets its socket. Only clients with the
-# run's cookie may connect.
+# run's cookie may connect. It never resets: by default an X server starts
+# afresh whenever its last client leaves, and drops a client still connecting
+# then, so that a game started while the previous one (or a poll of xdotool)
+# ends would find no display.
 e2e_enter_xvfb() {
     [ -n "${TIDEMARK_E2E_UNDER_XVFB:-}" ] && return 0
     export TIDEMARK_E2E_UNDER_XVFB=1
@@ -24,7 +27,7 @@ e2e_enter_xvfb() {
     # The server takes every cookie in the file, whatever display it names;
     # clients look for their own display's, added below.
     xauth add :65535 . "$cookie"
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -auth "$XAUTHORITY" \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset -auth "$XAUTHORITY" \
         3>"$dir/display" 2>"$dir/xvfb.log" &
     E2E_XVFB_PID=$!
     E2E_XVFB_DIR=$dir

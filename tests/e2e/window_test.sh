@@ -14,11 +14,17 @@ wid=$(e2e_wait_window "$first" Tidemark 20 "640 480")
 e2e_note "window $wid"
 
 # Centred on the 1024 x 768 screen; without a window manager there is no frame.
+# The game sizes the window before it moves it, so the size can be seen a
+# moment before the place: the place is waited for too.
 e2e_expect_centred() {
-    local x y
-    x=$(xwininfo -id "$wid" | awk '/Absolute upper-left X:/ {print $4}')
-    y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y:/ {print $4}')
-    [ "$x" = 192 ] && [ "$y" = 144 ] || e2e_fail "window at ($x, $y), expected (192, 144)"
+    local x y deadline=$((SECONDS + 20))
+    while :; do
+        read -r x y <<<"$(xwininfo -id "$wid" |
+            awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')"
+        [ "$x" = 192 ] && [ "$y" = 144 ] && return 0
+        [ $SECONDS -lt $deadline ] || e2e_fail "window at ($x, $y), expected (192, 144)"
+        sleep 0.1
+    done
 }
 e2e_expect_centred
 
@@ -35,11 +41,20 @@ e2e_expect_second_copy_ends "$first" 10
 # cover the screen, and the picture is scaled to it whole (1.6 times: the
 # three 80 x 80 title cells from (185, 120), 20 apart, become 128 x 128 from
 # (296, 192), 32 apart; the last one would be cut off in a cropped picture).
+# The first frame at the new size comes a moment after the window has it:
+# the screen is photographed again until the last cell shows (or the time is
+# up, and the checks below say what is wrong).
 e2e_key "$wid" F4
-wid=$(e2e_wait_window "$first" Tidemark 5 "1024 768")
-sleep 0.5
-e2e_alive "$first" || e2e_fail "the game ended after F4"
-import -window root "$OUT_DIR/fullscreen.png"
+wid=$(e2e_wait_window "$first" Tidemark 20 "1024 768")
+deadline=$((SECONDS + 20))
+while :; do
+    e2e_alive "$first" || e2e_fail "the game ended after F4"
+    import -window root "$OUT_DIR/fullscreen.png"
+    awk -v s="$(e2e_lit_share fullscreen $((385 * 8 / 5 + 2)) 194 124 124)" 'BEGIN {exit !(s >= 0.05)}' &&
+        break
+    [ $SECONDS -lt $deadline ] || break
+    sleep 0.2
+done
 e2e_note "screenshot $OUT_DIR/fullscreen.png"
 for left in 185 285 385; do
     e2e_expect_lit "scaled title cell from $left" fullscreen $((left * 8 / 5 + 2)) 194 124 124 0.05
@@ -47,7 +62,7 @@ done
 e2e_expect_lit "nothing above the scaled title" fullscreen 0 0 1024 185 0 0.001
 e2e_key "$wid" F4
 sleep 1
-wid=$(e2e_wait_window "$first" Tidemark 5 "640 480")
+wid=$(e2e_wait_window "$first" Tidemark 20 "640 480")
 e2e_expect_centred
 e2e_screenshot_drawn "$wid" windowed-again
 
