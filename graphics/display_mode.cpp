@@ -11,9 +11,11 @@ bool ResetDevice() {
     d3dppApp.BackBufferFormat = D3DFMT_X8R8G8B8;
     d3dppApp.BackBufferCount = 1;
     d3dppApp.MultiSampleType = D3DMULTISAMPLE_NONE;
-    // Windowed, the copy at the vertical blank (as at start-up); full screen,
-    // DISCARD already waits for it at the default interval.
-    d3dppApp.SwapEffect = isFullscreen == 0 ? D3DSWAPEFFECT_COPY_VSYNC : D3DSWAPEFFECT_DISCARD;
+    // The copy at the vertical blank in both modes, as at start-up: Wine
+    // gives a window one GL pixel format per swap effect, and a device
+    // switched between two rebuilds its drawable at every present, a full
+    // screen that flickers black.
+    d3dppApp.SwapEffect = D3DSWAPEFFECT_COPY_VSYNC;
     d3dppApp.hDeviceWindow = deviceWindow;
     d3dppApp.Windowed = isFullscreen == 0 ? TRUE : FALSE;
     d3dppApp.EnableAutoDepthStencil = depthBufferEnabled ? TRUE : FALSE;

@@ -217,7 +217,7 @@ TEST_F(SwitchTest, SwitchGoesFullScreenAndComesBackToTheCentredWindow) {
     EXPECT_EQ(D3DTestResetCount(d3dDevice), 1);
     D3DPRESENT_PARAMETERS p = D3DTestPresentParameters(d3dDevice);
     EXPECT_FALSE(p.Windowed);
-    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_COPY_VSYNC);  // as windowed: see ResetDevice
     EXPECT_EQ(p.FullScreen_PresentationInterval, (UINT)D3DPRESENT_INTERVAL_DEFAULT);
     EXPECT_EQ(p.BackBufferFormat, D3DFMT_X8R8G8B8);
     EXPECT_EQ(p.BackBufferWidth, 640u);
