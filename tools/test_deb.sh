@@ -63,6 +63,11 @@ note() { echo "-- $*"; }
     fail "not run: it installs the package into this machine and removes it again;" \
          "it runs in CI (CI=true) or when asked with TIDEMARK_TEST_DEB=1"
 [ "$(id -u)" -eq 0 ] || fail "not run: installing the package and making a throw-away user need root"
+# Two runs on one machine (CI runs side by side, say) take turns with its
+# packages: one would find the other's tidemark installed, or purge it under
+# the other's player.
+exec 9>/run/lock/tidemark-test-deb.lock
+flock 9
 status=$(dpkg-query -W -f='${db:Status-Status}' tidemark 2>/dev/null || true)
 case $status in
     "" | not-installed) ;;
