@@ -189,7 +189,8 @@ start_linux() {
 # generator; the seconds between V going down and the battle showing bound
 # the seed that time() can have given.
 place_ship() {
-    v_down_second=$(date +%s)
+    v_down_time=$(date +%s.%3N)
+    v_down_second=${v_down_time%.*}
     hold_until v "the battle" 30 in_state prompt-own
     v_battle_second=$(date +%s)
 }
@@ -206,7 +207,7 @@ read_windows_seed() {
     [ "$seed_second" -ge "$v_down_second" ] && [ "$seed_second" -le "$v_battle_second" ] ||
         e2e_fail "windows: the last seed, $seed_second, is no second between V going down" \
             "($v_down_second) and the battle ($v_battle_second)"
-    e2e_note "windows: seeded with second $seed_second (V down in $v_down_second, the battle by $v_battle_second)"
+    e2e_note "windows: seeded with second $seed_second (V down at $v_down_time, the battle by $v_battle_second)"
 }
 
 # The title in both phases of the prompt's blink (shown 1.0 s, hidden 0.5 s):
