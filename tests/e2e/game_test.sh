@@ -10,6 +10,8 @@ e2e_setup "$@"
 
 RED="r>0.75 && g<0.3 && b<0.3"
 BLUE="r<0.3 && g<0.3 && b>0.75"
+# The own sea is bright blue, the enemy sea dark violet.
+OWN_SEA="r<0.4 && b>0.6"
 
 # A game key, held for a few frames but for less than the cursor's 0.1 s
 # repeat, so that the once-per-frame poll sees exactly one press.
@@ -20,44 +22,81 @@ press() {
     sleep 0.06
 }
 
-# What the board screen says now, from one screenshot (name in $1):
+# The ImageMagick operators that make a picture white where a colour test of
+# e2e_colour_share holds ("r>0.6 && g>0.6 && b<0.35", bounds on the channels
+# only) and black elsewhere, or where it is lit for "lit" (e2e_lit_share).
+colour_ops() {
+    if [ "$1" = lit ]; then
+        echo "-channel RGB -separate +channel -evaluate-sequence max -threshold 18.82%"
+        return
+    fi
+    awk -v test="$1" 'BEGIN {
+        n = split(test, bounds, /&&/)
+        for (i = 1; i <= n; ++i) {
+            b = bounds[i]
+            gsub(/ /, "", b)
+            c = toupper(substr(b, 1, 1)); v = substr(b, 3) + 0
+            if (substr(b, 2, 1) == ">") ops[c] = "-channel " c " -threshold " 100 * v "%"
+            else ops[c] = "-channel " c " -negate -threshold " 100 - 100 * v "%"
+        }
+        split("R G B", all, " ")
+        for (i = 1; i <= 3; ++i) {
+            c = all[i]
+            printf "%s ", (c in ops) ? ops[c] : "-channel " c " -evaluate set 100%"
+        }
+        print "+channel -separate -evaluate-sequence min"
+    }'
+}
+LIT_OPS=$(colour_ops lit)
+WHITE_OPS=$(colour_ops "$WHITE")
+YELLOW_OPS=$(colour_ops "$YELLOW")
+BLUE_OPS=$(colour_ops "$BLUE")
+RED_OPS=$(colour_ops "$RED")
+OWN_SEA_OPS=$(colour_ops "$OWN_SEA")
+
+# The shares (0..1), one a line, of the pixels of each rectangle of the
+# screenshot that pass its operators: each argument "x y w h <colour_ops>".
+# One process for all, so that a poll stays short on a loaded machine.
+shares() {
+    local image=$1 spec x y w h ops args=()
+    shift
+    for spec in "$@"; do
+        read -r x y w h ops <<<"$spec"
+        # shellcheck disable=SC2206 # the operators are words
+        args+=("(" mpr:s -crop "${w}x${h}+${x}+${y}" +repage $ops
+            -format '%[fx:mean]\n' -write info:- +delete ")")
+    done
+    convert "$OUT_DIR/$image.png" -write mpr:s +delete "${args[@]}" mpr:s null:
+}
+
+# What the board screen says now, from a fresh screenshot, poll.png:
 #   prompt-own   the player's turn, own sea shown ("スペースキーを押して")
 #   prompt-enemy the player's turn, enemy sea shown ("Ｘキーを押して")
 #   enemy        the computer's turn ("敵軍の攻撃です")
-#   near, clear, sunk   an outcome shown
+#   near, clear, sunk   the outcome of the player's shot, on the enemy sea
+#   enemy-near, enemy-clear, enemy-sunk   the computer's, on the own sea
 #   result       no board any more: the result screen
 #   other        anything else (a frame between states)
 screen_state() {
-    local shot=$1
-    e2e_screenshot "$wid" "$shot" >/dev/null
-    if awk -v s="$(e2e_lit_share "$shot" 0 0 640 40)" 'BEGIN {exit !(s < 0.001)}'; then
-        echo result
-        return
-    fi
-    local first second
-    first=$(e2e_colour_share "$shot" 423 271 112 16 "$WHITE")
-    second=$(e2e_colour_share "$shot" 423 287 150 16 "$WHITE")
-    if awk -v a="$first" -v b="$second" 'BEGIN {exit !(a > 0.02 && b > 0.02)}'; then
-        # The own-sea prompt is ten characters long, the enemy-sea one seven.
-        local tail
-        tail=$(e2e_colour_share "$shot" 543 271 36 16 "$WHITE")
-        if awk -v t="$tail" 'BEGIN {exit !(t > 0.02)}'; then echo prompt-own; else echo prompt-enemy; fi
-        return
-    fi
-    if awk -v a="$first" -v b="$second" 'BEGIN {exit !(a > 0.02 && b < 0.005)}'; then
-        echo enemy
-        return
-    fi
-    local c
-    for c in near clear sunk; do
-        local test
-        case $c in near) test=$YELLOW ;; clear) test=$BLUE ;; sunk) test=$RED ;; esac
-        if awk -v s="$(e2e_colour_share "$shot" 423 287 150 16 "$test")" 'BEGIN {exit !(s > 0.02)}'; then
-            echo "$c"
-            return
-        fi
-    done
-    echo other
+    e2e_screenshot "$wid" poll >/dev/null
+    # The own-sea prompt is ten characters long, the enemy-sea one seven: its
+    # tail at (543, 271) tells them apart.
+    shares poll "0 0 640 40 $LIT_OPS" "423 271 112 16 $WHITE_OPS" "423 287 150 16 $WHITE_OPS" \
+        "543 271 36 16 $WHITE_OPS" "423 287 150 16 $YELLOW_OPS" "423 287 150 16 $BLUE_OPS" \
+        "423 287 150 16 $RED_OPS" "72 88 288 288 $OWN_SEA_OPS" |
+        awk '{ s[NR] = $1 }
+            END {
+                if (NR != 8) state = "other"
+                else if (s[1] < 0.001) state = "result"
+                else if (s[2] > 0.02 && s[3] > 0.02) state = s[4] > 0.02 ? "prompt-own" : "prompt-enemy"
+                else if (s[2] > 0.02 && s[3] < 0.005) state = "enemy"
+                else if (s[5] > 0.02) state = "near"
+                else if (s[6] > 0.02) state = "clear"
+                else if (s[7] > 0.02) state = "sunk"
+                else state = "other"
+                if (state ~ /^(near|clear|sunk)$/ && s[8] > 0.5) state = "enemy-" state
+                print state
+            }'
 }
 
 # Polls the screen until its state is one of the given ones; prints it.
@@ -67,7 +106,7 @@ wait_state() {
     local deadline=$((SECONDS + timeout)) state wanted
     while [ $SECONDS -lt $deadline ]; do
         e2e_alive "$game" || e2e_fail "the game ended while waiting for: $*"
-        state=$(screen_state poll)
+        state=$(screen_state)
         for wanted in "$@"; do
             if [ "$state" = "$wanted" ]; then
                 echo "$state"
@@ -149,7 +188,7 @@ while [ -z "$result" ] && [ ${#targets[@]} -gt 0 ]; do
         # The enemy ship is in this block: try its other cells next.
         mapfile -t targets < <(e2e_cells_round "$r" "$c")
     fi
-    state=$(wait_state 30 enemy prompt-own result)
+    state=$(wait_state 30 enemy enemy-near enemy-clear enemy-sunk prompt-own result)
     [ "$state" = result ] && result=yes
 done
 [ -n "$outcome_shot" ] || e2e_fail "no near or clear outcome was seen"
