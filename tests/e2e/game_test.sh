@@ -13,14 +13,37 @@ BLUE="r<0.3 && g<0.3 && b>0.75"
 # The own sea is bright blue, the enemy sea dark violet.
 OWN_SEA="r<0.4 && b>0.6"
 
-# A game key, held for a few frames but for less than the cursor's 0.1 s
-# repeat, so that the once-per-frame poll sees exactly one press.
+# The robot's keys. The game polls the keyboard once per frame, and a press
+# whose down and up both come between two polls is never seen: on a loaded
+# machine a frame can come late. Keys that act once per press (X, V, Y, Q,
+# Space, digits) are held over several slow frames. An arrow held over more
+# than 0.1 s of frames moves the cursor again, so its taps stay short. Down,
+# wait and up are one xdotool command, so that a process started late cannot
+# stretch the hold.
 press() {
-    xdotool keydown "$1"
-    sleep 0.06
-    xdotool keyup "$1"
+    robot_log "press $1"
+    xdotool keydown "$1" sleep 0.25 keyup "$1"
+    sleep 0.1
+}
+
+tap_arrow() {
+    robot_log "tap $1"
+    xdotool keydown "$1" sleep 0.06 keyup "$1"
     sleep 0.06
 }
+
+# A clock in milliseconds, for waits shorter than SECONDS can time.
+now_ms() {
+    local t=${EPOCHREALTIME//[^0-9]/}
+    echo $((t / 1000))
+}
+
+# What the robot did and saw, with the time, into robot.log.
+robot_log() { echo "$(now_ms) $*" >>"$OUT_DIR/robot.log"; }
+: >"$OUT_DIR/robot.log"
+
+# How often the robot had to do something again, told at the end.
+presses_again=0
 
 # The ImageMagick operators that make a picture white where a colour test of
 # e2e_colour_share holds ("r>0.6 && g>0.6 && b<0.35", bounds on the channels
@@ -99,24 +122,90 @@ screen_state() {
             }'
 }
 
-# Polls the screen until its state is one of the given ones; prints it.
-wait_state() {
+# Polls the screen until its state is one of the given ones and prints it;
+# past the timeout (s) prints the last state seen and returns 1.
+poll_state() {
     local timeout=$1
     shift
-    local deadline=$((SECONDS + timeout)) state wanted
-    while [ $SECONDS -lt $deadline ]; do
+    local deadline=$(($(now_ms) + 1000 * timeout)) state wanted
+    while :; do
         e2e_alive "$game" || e2e_fail "the game ended while waiting for: $*"
         state=$(screen_state)
+        robot_log "state $state"
         for wanted in "$@"; do
             if [ "$state" = "$wanted" ]; then
                 echo "$state"
                 return 0
             fi
         done
+        [ "$(now_ms)" -lt "$deadline" ] || break
         sleep 0.1
     done
-    e2e_fail "the screen never showed: $* (last: $state)"
+    echo "$state"
+    return 1
 }
+
+# The same, failing past the timeout.
+wait_state() {
+    local state
+    state=$(poll_state "$@") || e2e_fail "the screen never showed: ${*:2} (last: $state)"
+    echo "$state"
+}
+
+# Space switches the sea at each press: it is pressed again only when the own
+# sea still shows 2 s after a press.
+show_enemy_sea() {
+    local attempt state
+    for attempt in 1 2 3 4 5; do
+        press space
+        state=$(poll_state 2 prompt-enemy) && return 0
+        [ "$state" = prompt-own ] || state=$(wait_state 5 prompt-enemy prompt-own)
+        [ "$state" = prompt-enemy ] && return 0
+        presses_again=$((presses_again + 1))
+        e2e_note "Space not taken yet (attempt $attempt)"
+    done
+    e2e_fail "the enemy sea never showed after $attempt presses of Space"
+}
+
+# Presses a key that acts once until the check (a command, tried on fresh
+# screenshots for 2 s after each press) passes. Only for keys whose second
+# press does nothing once the first was taken.
+press_until() {
+    local key=$1 what=$2 attempt deadline
+    shift 2
+    for attempt in 1 2 3 4 5; do
+        press "$key"
+        deadline=$(($(now_ms) + 2000))
+        while :; do
+            "$@" && return 0
+            [ "$(now_ms)" -lt "$deadline" ] || break
+            sleep 0.1
+        done
+        presses_again=$((presses_again + 1))
+        e2e_note "$key not taken yet (attempt $attempt): no $what"
+    done
+    e2e_fail "no $what after $attempt presses of $key"
+}
+
+# Checks for press_until: whether each rectangle ("x y w h <colour_ops>") of a
+# fresh screenshot has more than 2 % of its pixels passing, or with "!" before
+# it, less than 1 %.
+shows() {
+    local spec specs=() limits=()
+    e2e_screenshot "$wid" check >/dev/null
+    for spec in "$@"; do
+        if [ "${spec:0:1}" = "!" ]; then
+            specs+=("${spec:1}") limits+=("<0.01")
+        else
+            specs+=("$spec") limits+=(">0.02")
+        fi
+    done
+    shares check "${specs[@]}" | awk -v limits="${limits[*]}" '
+        BEGIN { split(limits, l, " ") }
+        { v = $1 + 0; t = substr(l[NR], 2) + 0; if (substr(l[NR], 1, 1) == "<" ? v >= t : v <= t) bad = 1; n++ }
+        END { exit bad || n != split(limits, l, " ") }'
+}
+state_is() { [ "$(screen_state)" = "$1" ]; }
 
 e2e_start_game game
 game=$GAME_PID
@@ -125,12 +214,11 @@ e2e_screenshot_drawn "$wid" first-frame
 xdotool windowfocus --sync "$wid"
 
 # Title, fleet size 1, confirmed.
-press space
-sleep 0.3
-press 1
+press_until space "fleet-size question at (140, 200) without the title" \
+    shows "140 200 300 16 $WHITE_OPS" "!185 120 280 80 $LIT_OPS"
+press_until 1 "question for one ship at (190, 250)" shows "190 250 200 16 $WHITE_OPS"
+press_until y "placement texts at (423, 271)" shows "423 271 100 60 $WHITE_OPS"
 sleep 0.2
-press y
-sleep 0.4
 
 # The placement board: the cursor on (1, 1), no ship yet.
 e2e_screenshot "$wid" placement
@@ -139,8 +227,7 @@ e2e_expect_lit "radar" placement 419 75 144 144 0.05
 e2e_expect_colour "placement texts at (423, 271)" placement 423 271 100 60 "$WHITE" 0.02
 
 # V places the one ship; the enemy deploys and the battle begins.
-press v
-state=$(wait_state 10 prompt-own)
+press_until v "own-sea prompt" state_is prompt-own
 e2e_screenshot "$wid" battle-start
 e2e_expect_changed "own ship on cell (1, 1)" placement battle-start 72 88 32 32 0.2
 
@@ -150,10 +237,10 @@ e2e_expect_changed "own ship on cell (1, 1)" placement battle-start 72 88 32 32 
 row=1 col=1
 move_to() {
     local r=$1 c=$2
-    while [ "$row" -lt "$r" ]; do press Down; row=$((row + 1)); done
-    while [ "$row" -gt "$r" ]; do press Up; row=$((row - 1)); done
-    while [ "$col" -lt "$c" ]; do press Right; col=$((col + 1)); done
-    while [ "$col" -gt "$c" ]; do press Left; col=$((col - 1)); done
+    while [ "$row" -lt "$r" ]; do tap_arrow Down; row=$((row + 1)); done
+    while [ "$row" -gt "$r" ]; do tap_arrow Up; row=$((row - 1)); done
+    while [ "$col" -lt "$c" ]; do tap_arrow Right; col=$((col + 1)); done
+    while [ "$col" -gt "$c" ]; do tap_arrow Left; col=$((col - 1)); done
 }
 
 targets=()
@@ -168,8 +255,7 @@ while [ -z "$result" ] && [ ${#targets[@]} -gt 0 ]; do
 
     state=$(wait_state 30 prompt-own prompt-enemy result)
     [ "$state" = result ] && { result=yes; break; }
-    [ "$state" = prompt-own ] && press space
-    state=$(wait_state 5 prompt-enemy)
+    [ "$state" = prompt-own ] && show_enemy_sea
     move_to "$r" "$c"
     press x
     shots=$((shots + 1))
@@ -206,12 +292,13 @@ awk -v a="$won" -v b="$lost" 'BEGIN {exit !(a > 0.02 || b > 0.02)}' || e2e_fail 
 e2e_expect_colour "key help at (66, 416)" result 66 416 200 40 "$WHITE" 0.01
 
 # Q: back to the title, whose letters show again.
-press q
-sleep 0.5
+press_until q "title cells" shows "185 120 280 80 $LIT_OPS"
+sleep 0.2
 e2e_screenshot "$wid" title-again
 for left in 185 285 385; do
     e2e_expect_lit "title cell at $left" title-again "$left" 120 80 80 0.05
 done
 
 e2e_quit_with_escape "$game" "$wid"
+e2e_note "robot: $presses_again presses again"
 e2e_note "passed after $shots shots"
