@@ -12,14 +12,18 @@ RED="r>0.75 && g<0.3 && b<0.3"
 BLUE="r<0.3 && g<0.3 && b>0.75"
 # The own sea is bright blue, the enemy sea dark violet.
 OWN_SEA="r<0.4 && b>0.6"
+# The cursor's yellow frame: the only thing on the main board with this colour.
+CURSOR="r>0.9 && g>0.75 && b<0.75"
 
 # The robot's keys. The game polls the keyboard once per frame, and a press
 # whose down and up both come between two polls is never seen: on a loaded
 # machine a frame can come late. Keys that act once per press (X, V, Y, Q,
 # Space, digits) are held over several slow frames. An arrow held over more
-# than 0.1 s of frames moves the cursor again, so its taps stay short. Down,
-# wait and up are one xdotool command, so that a process started late cannot
-# stretch the hold.
+# than 0.1 s of frames moves the cursor again, so its taps stay just below
+# that, and the cursor is looked for on the screen after each (move_to): a
+# lost tap costs a wait, a repeated one only a step back. Down, wait and up
+# are one xdotool command, so that a process started late cannot stretch the
+# hold.
 press() {
     robot_log "press $1"
     xdotool keydown "$1" sleep 0.25 keyup "$1"
@@ -28,8 +32,7 @@ press() {
 
 tap_arrow() {
     robot_log "tap $1"
-    xdotool keydown "$1" sleep 0.06 keyup "$1"
-    sleep 0.06
+    xdotool keydown "$1" sleep 0.08 keyup "$1"
 }
 
 # A clock in milliseconds, for waits shorter than SECONDS can time.
@@ -43,7 +46,7 @@ robot_log() { echo "$(now_ms) $*" >>"$OUT_DIR/robot.log"; }
 : >"$OUT_DIR/robot.log"
 
 # How often the robot had to do something again, told at the end.
-presses_again=0
+arrow_taps=0 arrows_lost=0 arrows_repeated=0 presses_again=0
 
 # The ImageMagick operators that make a picture white where a colour test of
 # e2e_colour_share holds ("r>0.6 && g>0.6 && b<0.35", bounds on the channels
@@ -76,6 +79,7 @@ YELLOW_OPS=$(colour_ops "$YELLOW")
 BLUE_OPS=$(colour_ops "$BLUE")
 RED_OPS=$(colour_ops "$RED")
 OWN_SEA_OPS=$(colour_ops "$OWN_SEA")
+CURSOR_OPS=$(colour_ops "$CURSOR")
 
 # The shares (0..1), one a line, of the pixels of each rectangle of the
 # screenshot that pass its operators: each argument "x y w h <colour_ops>".
@@ -90,6 +94,26 @@ shares() {
             -format '%[fx:mean]\n' -write info:- +delete ")")
     done
     convert "$OUT_DIR/$image.png" -write mpr:s +delete "${args[@]}" mpr:s null:
+}
+
+# The cell "row column" of the main board in the cursor's frame in the
+# screenshot, or "none" when no single cell shows it. The frame covers about
+# a quarter of its cell; the board's cell (R, C) lies at (40 + 32C, 56 + 32R).
+cursor_in() {
+    # shellcheck disable=SC2086 # the operators are words
+    convert "$OUT_DIR/$1.png" -crop 288x288+72+88 +repage $CURSOR_OPS \
+        -scale 9x9 -depth 8 -compress none pgm:- |
+        awk 'NR > 3 { for (i = 1; i <= NF; ++i) { if ($i > 25) { n++; cell = int(k / 9) + 1 " " k % 9 + 1 } k++ } }
+             END { print n == 1 ? cell : "none" }'
+}
+
+# The same, on a fresh screenshot.
+cursor_cell() {
+    local at
+    e2e_screenshot "$wid" cursor >/dev/null
+    at=$(cursor_in cursor)
+    robot_log "cursor $at"
+    echo "$at"
 }
 
 # What the board screen says now, from a fresh screenshot, poll.png:
@@ -150,6 +174,76 @@ wait_state() {
     local state
     state=$(poll_state "$@") || e2e_fail "the screen never showed: ${*:2} (last: $state)"
     echo "$state"
+}
+
+# Brings the cursor to (r, c) one step at a time, each step seen on the screen
+# before the next: a tap that no frame saw is tapped again, and a step the
+# cursor's repeat took twice is undone by the steps after.
+move_to() {
+    local r=$1 c=$2 at before key deadline row col new_row new_col steps=0
+    at=$(cursor_cell)
+    while [ "$at" != "$r $c" ]; do
+        steps=$((steps + 1))
+        [ $steps -le 80 ] || e2e_fail "the cursor did not come to ($r, $c) (last seen: $at)"
+        if [ "$at" = none ]; then
+            sleep 0.05
+            at=$(cursor_cell)
+            continue
+        fi
+        read -r row col <<<"$at"
+        if [ "$row" -lt "$r" ]; then key=Down
+        elif [ "$row" -gt "$r" ]; then key=Up
+        elif [ "$col" -lt "$c" ]; then key=Right
+        else key=Left
+        fi
+        tap_arrow "$key"
+        arrow_taps=$((arrow_taps + 1))
+        # A seen tap shows within a few frames; a second outlasts a frame that
+        # comes late.
+        before=$at
+        deadline=$(($(now_ms) + 1000))
+        at=$(cursor_cell)
+        while [ "$at" = "$before" ] || [ "$at" = none ]; do
+            [ "$(now_ms)" -lt "$deadline" ] || break
+            sleep 0.05
+            at=$(cursor_cell)
+        done
+        if [ "$at" = "$before" ]; then
+            arrows_lost=$((arrows_lost + 1))
+        elif [ "$at" != none ]; then
+            # More than one step: the repeat took the tap twice.
+            read -r new_row new_col <<<"$at"
+            [ $(((new_row - row) ** 2 + (new_col - col) ** 2)) -le 1 ] ||
+                arrows_repeated=$((arrows_repeated + 1))
+        fi
+    done
+}
+
+# Fires at (r, c) and sets OUTCOME (near, clear or sunk) and SHOT_CELL, the
+# cell of the cursor on the screen that showed the outcome. X is pressed
+# again, after the cursor is looked for anew, while the enemy-sea prompt stays
+# for 3 s with no outcome: a taken X shows its ripple and then its outcome
+# within a second. An X that comes late does no harm: the game refuses it
+# during the ripple, the outcome, the computer's turn and on the own sea,
+# which the computer's shot always leaves shown.
+fire_at() {
+    local r=$1 c=$2 attempt state
+    for attempt in 1 2 3 4 5; do
+        move_to "$r" "$c"
+        press x
+        if state=$(poll_state 3 near clear sunk); then
+            OUTCOME=$state
+            SHOT_CELL=$(cursor_in poll)
+            return 0
+        fi
+        case $state in
+            prompt-enemy | other) ;;
+            *) e2e_fail "the outcome of the shot at ($r, $c) was not seen (then: $state)" ;;
+        esac
+        presses_again=$((presses_again + 1))
+        e2e_note "X at ($r, $c) not taken yet (attempt $attempt)"
+    done
+    e2e_fail "no shot at ($r, $c) after $attempt presses of X (last: $state)"
 }
 
 # Space switches the sea at each press: it is pressed again only when the own
@@ -225,6 +319,8 @@ e2e_screenshot "$wid" placement
 e2e_expect_lit "main board" placement 72 88 288 288 0.05
 e2e_expect_lit "radar" placement 419 75 144 144 0.05
 e2e_expect_colour "placement texts at (423, 271)" placement 423 271 100 60 "$WHITE" 0.02
+at=$(cursor_cell)
+[ "$at" = "1 1" ] || e2e_fail "placement cursor on ($at), expected (1 1)"
 
 # V places the one ship; the enemy deploys and the battle begins.
 press_until v "own-sea prompt" state_is prompt-own
@@ -234,15 +330,6 @@ e2e_expect_changed "own ship on cell (1, 1)" placement battle-start 72 88 32 32 
 # The player's shots: first the centres of the nine 3 x 3 blocks, so that a
 # near or sunk report names the block of the enemy's one ship; then the cells
 # of that block.
-row=1 col=1
-move_to() {
-    local r=$1 c=$2
-    while [ "$row" -lt "$r" ]; do tap_arrow Down; row=$((row + 1)); done
-    while [ "$row" -gt "$r" ]; do tap_arrow Up; row=$((row - 1)); done
-    while [ "$col" -lt "$c" ]; do tap_arrow Right; col=$((col + 1)); done
-    while [ "$col" -gt "$c" ]; do tap_arrow Left; col=$((col - 1)); done
-}
-
 targets=()
 for r in 2 5 8; do for c in 2 5 8; do targets+=("$r $c"); done; done
 outcome_shot=""
@@ -256,12 +343,17 @@ while [ -z "$result" ] && [ ${#targets[@]} -gt 0 ]; do
     state=$(wait_state 30 prompt-own prompt-enemy result)
     [ "$state" = result ] && { result=yes; break; }
     [ "$state" = prompt-own ] && show_enemy_sea
-    move_to "$r" "$c"
-    press x
+    fire_at "$r" "$c"
+    outcome=$OUTCOME
     shots=$((shots + 1))
 
-    outcome=$(wait_state 10 near clear sunk)
     e2e_note "shot $shots at ($r, $c): $outcome"
+    # A late arrow could still move the cursor before the X: what counts is
+    # the cell the shot went to.
+    if [ "$SHOT_CELL" != "$r $c" ] && [ "$SHOT_CELL" != none ]; then
+        e2e_note "the shot went to ($SHOT_CELL)"
+        read -r r c <<<"$SHOT_CELL"
+    fi
     if [ -z "$outcome_shot" ] && [ "$outcome" != sunk ]; then
         outcome_shot=radar-$outcome
         e2e_screenshot "$wid" "$outcome_shot"
@@ -300,5 +392,5 @@ for left in 185 285 385; do
 done
 
 e2e_quit_with_escape "$game" "$wid"
-e2e_note "robot: $presses_again presses again"
+e2e_note "robot: $arrow_taps arrow taps ($arrows_lost not seen, $arrows_repeated repeated), $presses_again other presses again"
 e2e_note "passed after $shots shots"
