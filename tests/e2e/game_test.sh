@@ -12,11 +12,11 @@ RED="r>0.75 && g<0.3 && b<0.3"
 BLUE="r<0.3 && g<0.3 && b>0.75"
 
 # A game key, held for a few frames but for less than the cursor's 0.1 s
-# repeat, so that the once-per-frame poll sees exactly one press.
+# repeat, so that the once-per-frame poll sees exactly one press. One xdotool
+# holds it: the start-up of a second process for the release would stretch
+# the hold past the repeat on a loaded machine.
 press() {
-    xdotool keydown "$1"
-    sleep 0.06
-    xdotool keyup "$1"
+    xdotool keydown "$1" sleep 0.06 keyup "$1"
     sleep 0.06
 }
 
