@@ -182,13 +182,13 @@ e2e_expect_second_copy_ends() {
 }
 
 # Holds a key down for the given seconds (the game polls once per frame, so a
-# tap shorter than a frame could fall between two polls).
+# tap shorter than a frame could fall between two polls). One xdotool does
+# the press, the wait and the release: on a loaded machine, starting a
+# process for each would stretch the hold by their start-up.
 e2e_hold_key() {
     local wid=$1 key=$2 seconds=${3:-0.15}
     xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-    xdotool keydown "$key"
-    sleep "$seconds"
-    xdotool keyup "$key"
+    xdotool keydown "$key" sleep "$seconds" keyup "$key"
     sleep 0.05
 }
 
